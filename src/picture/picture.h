@@ -51,6 +51,8 @@ public:
     PictureKind kind() const { return m_source ? m_source->kind() : PictureKind::Empty; }
     QSize naturalSize() const { return m_source ? m_source->naturalSize() : QSize(); }
     void paint(QPainter &painter, const QRect &target) const;
+    // The decoder's object, for what only one kind has (a cursor's hotspot on RasterPicture).
+    const PictureSource *source() const { return m_source.get(); }
 
     // Handles compare by identity: the same loaded picture, not equal pixels.
     bool operator==(const Picture &other) const { return m_source == other.m_source; }

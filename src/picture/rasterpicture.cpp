@@ -1,39 +1,112 @@
 // SPDX-License-Identifier: MIT
 #include "rasterpicture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cstdlib>
 
 namespace pictavo {
 
-RasterPicture::RasterPicture(QList<QImage> images) : m_images(std::move(images)) {
-    const QImage &natural = imageFor(32);
-    m_naturalIndex = int(&natural - m_images.constData());
+namespace {
+
+int indexFor(const QList<RasterImage> &images, QSize size) {
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int i = 0; i < images.size(); ++i) {
+        const QSize s = images[i].image.size();
+        const int distance =
+            std::abs(s.width() - size.width()) + std::abs(s.height() - size.height());
+        if (distance < bestDistance ||
+            (distance == bestDistance && images[i].bitCount > images[best].bitCount)) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// AND-then-XOR drawing needs raster operations, which Qt's raster engine offers on 32-bit
+// images only, and only for unscaled blits: both images are scaled here first.
+bool paintWithRasterOps(QPainter &painter, const QRect &target, const RasterImage &image) {
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const auto *surface = static_cast<const QImage *>(device);
+    const QImage::Format format = surface->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        surface->devicePixelRatio() != 1.0)
+        return false;
+    const QTransform transform = painter.combinedTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0)
+        return false;
+    const QRectF mapped = transform.mapRect(QRectF(target));
+    const QRect deviceRect(qRound(mapped.left()), qRound(mapped.top()), qRound(mapped.width()),
+                           qRound(mapped.height()));
+    if (deviceRect.isEmpty()) return true;
+    const auto scaled = [&](const QImage &source) {
+        return source.size() == deviceRect.size()
+                   ? source
+                   : source.scaled(deviceRect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    painter.save();
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(deviceRect.topLeft(), scaled(image.andMask));
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(deviceRect.topLeft(), scaled(image.xorImage));
+    painter.restore();
+    return true;
+}
+
+}  // namespace
+
+RasterPicture::RasterPicture(const QList<QImage> &images) {
+    for (const QImage &image : images) {
+        RasterImage entry;
+        entry.bitCount = image.hasAlphaChannel() || image.depth() != 32 ? image.depth() : 24;
+        entry.image = image.convertToFormat(image.hasAlphaChannel()
+                                                ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+        m_images.append(entry);
+    }
+    if (!m_images.isEmpty()) m_naturalIndex = indexFor(m_images, QSize(32, 32));
+}
+
+RasterPicture::RasterPicture(QList<RasterImage> images, bool cursor)
+    : m_images(std::move(images)), m_cursor(cursor) {
+    if (!m_images.isEmpty()) m_naturalIndex = indexFor(m_images, QSize(32, 32));
 }
 
 QSize RasterPicture::naturalSize() const {
-    return m_images.isEmpty() ? QSize() : m_images[m_naturalIndex].size();
+    return m_images.isEmpty() ? QSize() : m_images[m_naturalIndex].image.size();
 }
 
-const QImage &RasterPicture::imageFor(int side) const {
-    int best = 0;
-    for (int i = 1; i < m_images.size(); ++i) {
-        const int d = std::abs(m_images[i].width() - side);
-        const int bestD = std::abs(m_images[best].width() - side);
-        if (d < bestD || (d == bestD && m_images[i].depth() > m_images[best].depth())) best = i;
-    }
-    return m_images[best];
+const RasterImage &RasterPicture::imageFor(QSize size) const {
+    return m_images[indexFor(m_images, size)];
+}
+
+std::optional<QPoint> RasterPicture::hotspot() const {
+    if (!m_cursor || m_images.isEmpty()) return std::nullopt;
+    return m_images[m_naturalIndex].hotspot;
 }
 
 void RasterPicture::paint(QPainter &painter, const QRect &target) const {
     if (m_images.isEmpty()) return;
-    const QImage &image = imageFor(target.width());
+    const RasterImage &entry = imageFor(target.size());
+    if (!entry.andMask.isNull() && paintWithRasterOps(painter, target, entry)) return;
+    const QImage &image = entry.image;
+    if (target.size() == image.size()) {
+        painter.drawImage(target.topLeft(), image);
+        return;
+    }
     // Crisp pixels when enlarging, as icon users expect; smooth when shrinking.
     const bool enlarging = target.width() >= image.width() && target.height() >= image.height();
-    painter.save();
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarging);
     painter.drawImage(target, image);
-    painter.restore();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace pictavo

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Small helpers shared by the windows: name casing, paths, and window positions.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace pictavo {
+
+class CReg;
+
+inline constexpr QChar PathSeparator = u'/';
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int twipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
+constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// First character upper case, the rest lower case; nothing for the empty text.
+std::optional<QString> ProperCase(const QString &text);
+// Upper case at the start of every word, lower case elsewhere ("3D-ICON" gives "3d-Icon").
+QString TitleCaseName(const QString &text);
+// The folder and the name joined by one separator.
+QString JoinPath(const QString &folder, const QString &fileName);
+// What follows the last separator, or the whole text when there is none.
+QString AfterLast(const QString &text, const QString &separator);
+
+// Window positions in twips, of the window's client area.
+bool SaveFormPos(CReg &store, const QString &section, QWidget &window);
+void RestoreFormPos(CReg &store, const QString &section, QWidget &window);
+void CenterForm(QWidget &window);
+
+}  // namespace pictavo

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The file list: names of the ordinary, not hidden files of one folder that match
+// ';'-separated wildcard patterns, without regard to case, sorted by name. Selecting an entry
+// from code, by a click or with the arrow keys raises the click handler.
+#pragma once
+
+#include <QListView>
+#include <QRegularExpression>
+
+class QStringListModel;
+
+namespace pictavo {
+
+// Lists the matching file names of a folder, sorted; shared with other windows' lists.
+QStringList listMatchingFiles(const QString &folder, const QString &patterns);
+
+class FileList : public QListView {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Shows the files of another folder with no entry selected; raises nothing.
+    void setPath(const QString &path);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+
+    int listCount() const;
+    QString entry(int index) const;  // empty outside the list
+    int listIndex() const;           // -1 when none is selected
+    // Selects an entry (-1 for none); raises the click handler when the selection changes.
+    void setListIndex(int index);
+    QString selectedName() const { return entry(listIndex()); }
+
+signals:
+    void clicked(int index);
+
+private:
+    void reload();
+
+    QStringListModel *m_model;
+    QString m_path;
+    QString m_pattern;
+};
+
+}  // namespace pictavo

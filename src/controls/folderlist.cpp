@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "folderlist.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include "drivelist.h"
+
+namespace pictavo {
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+}
+
+FolderList::FolderList(QWidget *parent) : QListWidget(parent) {
+    setUniformItemSizes(true);
+    // Not itemActivated: some styles activate on a single click, which must only highlight.
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { openRow(row(item)); });
+}
+
+bool FolderList::setPath(const QString &path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir() || !info.isExecutable()) return false;
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    if (clean == m_path) return true;
+    if (!QDir(clean).isReadable()) return false;
+    m_path = clean;
+    fill();
+    emit pathChanged(m_path);
+    return true;
+}
+
+void FolderList::fill() {
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QString root = DriveList::driveOf(m_path);
+
+    QStringList chain;
+    for (QString folder = m_path;; folder = QFileInfo(folder).path()) {
+        chain.prepend(folder);
+        if (folder == root || folder == QStringLiteral("/") || QFileInfo(folder).path() == folder)
+            break;
+    }
+    int depth = 0;
+    for (const QString &folder : chain) {
+        const QString name = folder == chain.first() ? folder : QFileInfo(folder).fileName();
+        auto *item = new QListWidgetItem(open, QString(depth * 2, u' ') + name, this);
+        item->setData(PathRole, folder);
+        ++depth;
+    }
+    const QStringList subfolders =
+        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : subfolders) {
+        auto *item = new QListWidgetItem(closed, QString(depth * 2, u' ') + name, this);
+        item->setData(PathRole, QDir(m_path).filePath(name));
+    }
+    setCurrentRow(int(chain.size()) - 1);
+}
+
+void FolderList::openRow(int row) {
+    if (QListWidgetItem *it = item(row)) setPath(it->data(PathRole).toString());
+}
+
+void FolderList::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openRow(currentRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace pictavo

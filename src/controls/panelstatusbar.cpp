@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "panelstatusbar.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace pictavo {
+
+namespace {
+constexpr int Padding = 3;
+constexpr int PictureGap = 2;
+}  // namespace
+
+StatusPanel::StatusPanel(int minimumWidth, Qt::Alignment alignment, bool inset, QWidget *parent)
+    : QFrame(parent), m_minimumWidth(minimumWidth), m_alignment(alignment) {
+    setFrameStyle(inset ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+}
+
+void StatusPanel::setText(const QString &text) {
+    if (text == m_text) return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void StatusPanel::setPicture(const QImage &picture) {
+    m_picture = picture;
+    updateGeometry();
+    update();
+}
+
+QSize StatusPanel::sizeHint() const {
+    int content = fontMetrics().horizontalAdvance(m_text) + 2 * Padding + 2 * frameWidth();
+    if (!m_picture.isNull()) content += m_picture.width() + PictureGap;
+    return QSize(std::max(m_minimumWidth, content), fontMetrics().height() + 2 * frameWidth());
+}
+
+void StatusPanel::paintEvent(QPaintEvent *event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    QRect area = contentsRect().adjusted(Padding, 0, -Padding, 0);
+    const int textWidth = fontMetrics().horizontalAdvance(m_text);
+    const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width() + PictureGap;
+    int left = area.left();
+    if (m_alignment & Qt::AlignHCenter) left += (area.width() - textWidth - pictureWidth) / 2;
+    if (!m_picture.isNull()) {
+        painter.drawImage(QPoint(left, area.center().y() - m_picture.height() / 2 + 1), m_picture);
+        left += pictureWidth;
+    }
+    painter.drawText(QRect(left, area.top(), area.right() - left + 1, area.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+void StatusPanel::mouseReleaseEvent(QMouseEvent *event) {
+    if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+PanelStatusBar::PanelStatusBar(QWidget *parent) : QFrame(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 0);
+    row->setSpacing(2);
+}
+
+StatusPanel *PanelStatusBar::addPanel(int minimumWidth, Qt::Alignment alignment, bool inset,
+                                      bool spring) {
+    auto *panel = new StatusPanel(minimumWidth, alignment, inset, this);
+    panel->setSizePolicy(spring ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                         QSizePolicy::Preferred);
+    static_cast<QHBoxLayout *>(layout())->addWidget(panel, spring ? 1 : 0);
+    m_panels.append(panel);
+    const int number = int(m_panels.size());
+    connect(panel, &StatusPanel::clicked, this, [this, number] { emit panelClicked(number); });
+    return panel;
+}
+
+}  // namespace pictavo

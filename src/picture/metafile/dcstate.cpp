@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+#include "dcstate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "recordreader.h"
+
+namespace pictavo::metafile {
+
+namespace {
+constexpr quint32 kStockBase = 0x80000000u;
+
+std::vector<GdiObject> stockObjects() {
+    const auto brush = [](int grey) {
+        BrushSpec b;
+        b.colour = QColor(grey, grey, grey);
+        return GdiObject(b);
+    };
+    const auto pen = [](QColor colour, quint32 style) {
+        PenSpec p;
+        p.colour = colour;
+        p.style = style;
+        return GdiObject(p);
+    };
+    BrushSpec nullBrush;
+    nullBrush.style = gdi::BS_NULL;
+    FontSpec fixedFont;
+    fixedFont.face = QStringLiteral("Courier New");
+    fixedFont.pitchAndFamily = 0x31;
+    FontSpec systemFont;
+    systemFont.face = QStringLiteral("System");
+    systemFont.weight = 700;
+    FontSpec guiFont;
+    guiFont.face = QStringLiteral("MS Shell Dlg");
+    guiFont.height = -11;
+    std::vector<GdiObject> stock(20);
+    stock[0] = brush(255);  // WHITE_BRUSH
+    stock[1] = brush(192);  // LTGRAY_BRUSH
+    stock[2] = brush(128);  // GRAY_BRUSH
+    stock[3] = brush(64);   // DKGRAY_BRUSH
+    stock[4] = brush(0);    // BLACK_BRUSH
+    stock[5] = nullBrush;   // NULL_BRUSH
+    stock[6] = pen(Qt::white, gdi::PS_SOLID);
+    stock[7] = pen(Qt::black, gdi::PS_SOLID);
+    stock[8] = pen(Qt::black, gdi::PS_NULL);
+    stock[10] = fixedFont;  // OEM_FIXED_FONT
+    stock[11] = fixedFont;  // ANSI_FIXED_FONT
+    stock[12] = systemFont; // ANSI_VAR_FONT
+    stock[13] = systemFont; // SYSTEM_FONT
+    stock[14] = systemFont; // DEVICE_DEFAULT_FONT
+    stock[15] = PaletteSpec{};
+    stock[16] = fixedFont;  // SYSTEM_FIXED_FONT
+    stock[17] = guiFont;    // DEFAULT_GUI_FONT
+    stock[18] = brush(255); // DC_BRUSH
+    stock[19] = pen(Qt::black, gdi::PS_SOLID);  // DC_PEN
+    return stock;
+}
+}  // namespace
+
+ObjectTable::ObjectTable(Kind kind, int size)
+    : m_kind(kind), m_stock(stockObjects()) {
+    m_slots.resize(size_t(std::clamp(size, 0, kMaxObjects)));
+}
+
+bool ObjectTable::create(GdiObject object) {
+    const auto free = std::find_if(m_slots.begin(), m_slots.end(), [](const GdiObject &o) {
+        return std::holds_alternative<std::monostate>(o);
+    });
+    if (free == m_slots.end()) return false;
+    *free = std::move(object);
+    return true;
+}
+
+bool ObjectTable::createAt(quint32 index, GdiObject object) {
+    // Index 0 is the metafile itself; files whose header undercounts handles are common,
+    // so the table grows, within its bound.
+    if (index == 0 || index >= quint32(kMaxObjects)) return false;
+    if (index >= m_slots.size()) m_slots.resize(index + 1);
+    m_slots[index] = std::move(object);
+    return true;
+}
+
+bool ObjectTable::remove(quint32 index) {
+    if (index >= m_slots.size()) return false;
+    m_slots[index] = std::monostate{};
+    return true;
+}
+
+const GdiObject *ObjectTable::find(quint32 index) const {
+    if (m_kind == Kind::Emf && index >= kStockBase) {
+        const quint32 stock = index - kStockBase;
+        if (stock < m_stock.size() && !std::holds_alternative<std::monostate>(m_stock[stock]))
+            return &m_stock[stock];
+        return nullptr;
+    }
+    if (index >= m_slots.size() || std::holds_alternative<std::monostate>(m_slots[index]))
+        return nullptr;
+    return &m_slots[index];
+}
+
+void DeviceContext::save() {
+    if (m_saved.size() >= size_t(kMaxSavedStates)) {
+        // Past the bound, keep depth counting right by repeating the top state.
+        m_saved.back() = m_state;
+        return;
+    }
+    m_saved.push_back(m_state);
+}
+
+void DeviceContext::restore(int which) {
+    const qint64 depth = qint64(m_saved.size());
+    qint64 target = which < 0 ? depth + which : qint64(which) - 1;
+    if (which == 0 || target < 0 || target >= depth) return;
+    m_state = m_saved[size_t(target)];
+    m_saved.resize(size_t(target));
+}
+
+void DeviceContext::setMapMode(int mode) {
+    Mapping &m = m_state.mapping;
+    // Millimetres per logical unit of the metric modes.
+    double mmPerUnit = 0;
+    switch (mode) {
+        case gdi::MM_TEXT:
+            m.windowExt = m.viewportExt = QSizeF(1, 1);
+            break;
+        case gdi::MM_LOMETRIC: mmPerUnit = 0.1; break;
+        case gdi::MM_HIMETRIC: mmPerUnit = 0.01; break;
+        case gdi::MM_LOENGLISH: mmPerUnit = 0.254; break;
+        case gdi::MM_HIENGLISH: mmPerUnit = 0.0254; break;
+        case gdi::MM_TWIPS: mmPerUnit = 25.4 / 1440; break;
+        case gdi::MM_ISOTROPIC:
+        case gdi::MM_ANISOTROPIC:
+            break;  // keeps the extents the previous mode left
+        default: return;
+    }
+    if (mmPerUnit > 0) {
+        m.windowExt = QSizeF(1000, 1000);
+        m.viewportExt = QSizeF(1000 * mmPerUnit * m_pixelsPerMm.width(),
+                               -1000 * mmPerUnit * m_pixelsPerMm.height());
+    }
+    m.mode = mode;
+}
+
+void DeviceContext::setWindowExt(QSizeF ext) {
+    // GDI ignores extents outside the scalable modes and refuses zero.
+    if (ext.width() == 0 || ext.height() == 0) return;
+    if (m_state.mapping.mode == gdi::MM_ISOTROPIC || m_state.mapping.mode == gdi::MM_ANISOTROPIC)
+        m_state.mapping.windowExt = ext;
+}
+
+void DeviceContext::setViewportExt(QSizeF ext) {
+    if (ext.width() == 0 || ext.height() == 0) return;
+    if (m_state.mapping.mode == gdi::MM_ISOTROPIC || m_state.mapping.mode == gdi::MM_ANISOTROPIC)
+        m_state.mapping.viewportExt = ext;
+}
+
+QTransform DeviceContext::pageTransform() const {
+    const Mapping &m = m_state.mapping;
+    double sx = 1, sy = 1;
+    if (m.mode != gdi::MM_TEXT) {
+        sx = m.viewportExt.width() / m.windowExt.width();
+        sy = m.viewportExt.height() / m.windowExt.height();
+        if (m.mode == gdi::MM_ISOTROPIC) {
+            const double s = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(s, sx);
+            sy = std::copysign(s, sy);
+        }
+        if (!std::isfinite(sx) || !std::isfinite(sy)) sx = sy = 1;
+    }
+    return QTransform(sx, 0, 0, sy, m.viewportOrg.x() - m.windowOrg.x() * sx,
+                      m.viewportOrg.y() - m.windowOrg.y() * sy);
+}
+
+void DeviceContext::combineClip(const QPainterPath &path, int mode, const QRectF &whole) {
+    std::optional<QPainterPath> &clip = m_state.clip;
+    QPainterPath current;
+    if (clip) {
+        current = *clip;
+    } else {
+        current.addRect(whole);
+    }
+    switch (mode) {
+        case gdi::RGN_AND: current = current.intersected(path); break;
+        case gdi::RGN_OR: current = current.united(path); break;
+        case gdi::RGN_XOR: current = current.united(path).subtracted(current.intersected(path)); break;
+        case gdi::RGN_DIFF: current = current.subtracted(path); break;
+        case gdi::RGN_COPY: current = path; break;
+        default: return;
+    }
+    clip = current;
+    m_state.clipSerial = ++m_clipCounter;
+}
+
+void DeviceContext::resetClip() {
+    m_state.clip.reset();
+    m_state.clipSerial = ++m_clipCounter;
+}
+
+void DeviceContext::offsetClip(QPointF delta) {
+    if (!m_state.clip) return;
+    m_state.clip->translate(delta);
+    m_state.clipSerial = ++m_clipCounter;
+}
+
+}  // namespace pictavo::metafile

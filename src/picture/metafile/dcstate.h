@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// The device-context state of the metafile player, kept the way GDI keeps it: the current
+// pen, brush, font, colours, modes, mapping and clipping, a bounded stack of saved states
+// and the object table records create objects in and select them from.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+#include <QList>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace pictavo::metafile {
+
+// GDI constants the state and the players share.
+namespace gdi {
+enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
+               MM_ISOTROPIC, MM_ANISOTROPIC };
+enum PenStyle { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
+                PS_USERSTYLE, PS_ALTERNATE };
+constexpr quint32 PS_STYLE_MASK = 0x0F, PS_ENDCAP_MASK = 0x0F00, PS_JOIN_MASK = 0xF000,
+                  PS_TYPE_MASK = 0x000F0000;
+constexpr quint32 PS_ENDCAP_SQUARE = 0x0100, PS_ENDCAP_FLAT = 0x0200;
+constexpr quint32 PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000;
+constexpr quint32 PS_GEOMETRIC = 0x00010000;
+enum BrushStyle { BS_SOLID = 0, BS_NULL, BS_HATCHED, BS_PATTERN, BS_INDEXED, BS_DIBPATTERN,
+                  BS_DIBPATTERNPT };
+enum Rop2 { R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
+            R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
+            R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE };
+enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
+enum PolyFill { ALTERNATE = 1, WINDING = 2 };
+constexpr quint32 TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
+enum ArcDirection { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
+enum RegionMode { RGN_AND = 1, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY };
+}  // namespace gdi
+
+// COLORREF: red, green, blue bytes, the fourth ignored.
+inline QColor colorRef(quint32 value) {
+    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
+}
+
+struct PenSpec {
+    quint32 style = gdi::PS_SOLID;  // style, end cap, join and type bits as GDI gives them
+    qreal width = 0;                // logical units; 0 means one device pixel
+    QColor colour = Qt::black;
+    bool cosmetic = true;
+    QList<qreal> userDashes;        // PS_USERSTYLE, in logical units
+    bool isNull() const { return (style & gdi::PS_STYLE_MASK) == gdi::PS_NULL; }
+};
+
+struct BrushSpec {
+    quint32 style = gdi::BS_SOLID;
+    QColor colour = Qt::white;
+    quint32 hatch = 0;
+    QImage pattern;  // BS_DIBPATTERN / BS_PATTERN
+    bool isNull() const { return style == gdi::BS_NULL; }
+};
+
+struct FontSpec {
+    qint32 height = 0;  // negative: character height; positive: cell height; 0: default
+    qint32 width = 0;
+    qint32 escapement = 0;  // tenths of a degree, counter-clockwise
+    qint32 weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    quint8 charSet = 0;
+    quint8 pitchAndFamily = 0;
+    QString face;
+};
+
+// A region in the coordinates it was given in: rectangles, kept as a path.
+struct RegionSpec {
+    QPainterPath path;
+};
+
+struct PaletteSpec {};
+
+using GdiObject = std::variant<std::monostate, PenSpec, BrushSpec, FontSpec, RegionSpec,
+                               PaletteSpec>;
+
+// Mapping from logical units to the reference device the picture is framed in.
+struct Mapping {
+    int mode = gdi::MM_TEXT;
+    QPointF windowOrg, viewportOrg;
+    QSizeF windowExt{1, 1}, viewportExt{1, 1};
+};
+
+struct DcState {
+    Mapping mapping;
+    QTransform world;  // EMF world transform, logical to page space
+    PenSpec pen;
+    BrushSpec brush;
+    FontSpec font;
+    quint32 textAlign = 0;
+    QColor textColour = Qt::black;
+    QColor backgroundColour = Qt::white;
+    int backgroundMode = gdi::OPAQUE;
+    int polyFillMode = gdi::ALTERNATE;
+    int rop2 = gdi::R2_COPYPEN;
+    int arcDirection = gdi::AD_COUNTERCLOCKWISE;
+    qreal miterLimit = 10;
+    QPointF currentPosition;  // logical units
+    // Clipping in reference device coordinates; none means the whole picture.
+    std::optional<QPainterPath> clip;
+    quint64 clipSerial = 0;  // changes whenever clip changes, so the painter can follow
+};
+
+// The object table. WMF files give objects no handle: each new object takes the lowest
+// free slot of a table whose size the header gives. EMF records name their slots, and
+// stock objects live at 0x80000000 and up.
+class ObjectTable {
+public:
+    enum class Kind { Wmf, Emf };
+    ObjectTable(Kind kind, int size);
+
+    // WMF: stores the object in the lowest free slot; false when the table is full.
+    bool create(GdiObject object);
+    // EMF: stores the object at the index the record names; false when out of range.
+    bool createAt(quint32 index, GdiObject object);
+    bool remove(quint32 index);
+    // The object at index (stock objects included), or nullptr when there is none.
+    const GdiObject *find(quint32 index) const;
+
+private:
+    Kind m_kind;
+    std::vector<GdiObject> m_slots;
+    std::vector<GdiObject> m_stock;
+};
+
+// The current state and the saved states behind it.
+class DeviceContext {
+public:
+    // Reference device resolution in pixels per millimetre, for the metric mapping modes.
+    explicit DeviceContext(QSizeF pixelsPerMm) : m_pixelsPerMm(pixelsPerMm) {}
+
+    DcState &state() { return m_state; }
+    const DcState &state() const { return m_state; }
+
+    void save();
+    // GDI's rule: a negative argument counts back from the top, a positive one names a
+    // depth. Out-of-range requests are ignored.
+    void restore(int which);
+
+    void setMapMode(int mode);
+    void setWindowOrg(QPointF org) { m_state.mapping.windowOrg = org; }
+    void setWindowExt(QSizeF ext);
+    void setViewportOrg(QPointF org) { m_state.mapping.viewportOrg = org; }
+    void setViewportExt(QSizeF ext);
+    // Page space (after the world transform) to the reference device.
+    QTransform pageTransform() const;
+    // Logical units to the reference device.
+    QTransform transform() const { return m_state.world * pageTransform(); }
+
+    // Clipping, in reference device coordinates; the "whole" area stands in for no clip
+    // when a region is excluded.
+    void combineClip(const QPainterPath &path, int mode, const QRectF &whole);
+    void resetClip();
+    void offsetClip(QPointF delta);
+
+private:
+    QSizeF m_pixelsPerMm;
+    DcState m_state;
+    std::vector<DcState> m_saved;
+    quint64 m_clipCounter = 0;
+};
+
+}  // namespace pictavo::metafile

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The viewer window's controls and menus, as laid out at their designed twip positions.
+#pragma once
+
+#include <QMap>
+#include <array>
+
+#include "picture/picture.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class QWidget;
+class QFrame;
+
+namespace pictavo {
+
+class DrawingSurface;
+class DriveList;
+class FileList;
+class FolderList;
+class PanelStatusBar;
+class Shape;
+class SpinButton;
+
+// Menu items and toolbar buttons keep the design's index numbers, gaps included.
+using ActionArray = QMap<int, QAction *>;
+
+// The hidden holder of the current picture and the size, in twips, at which it is painted.
+struct PictureHolder {
+    Picture picture;
+    int width = 3840;
+    int height = 3840;
+};
+
+struct ViewMenus {
+    ActionArray MnuMain;
+    ActionArray MnuFile;
+    ActionArray MnuFile1;
+    ActionArray MnuEdit;
+    ActionArray MnuWidth;
+    ActionArray MnuView;
+    ActionArray MnuZoom;
+    ActionArray MnuOpt;
+    ActionArray MnuFav;
+    ActionArray MnuHelp;
+    QMenu *favouritMenu = nullptr;
+    QMenu *zoomMenu = nullptr;
+};
+
+struct ViewControls {
+    DriveList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
+    FileList *File1 = nullptr;
+    QWidget *Picture2 = nullptr;              // the speed bar
+    std::array<Shape *, 12> Shape1 = {};      // its boxes
+    DrawingSurface *Pic2 = nullptr;           // the pen sample
+    QTimer *SlideShow = nullptr;
+    DrawingSurface *Picture1 = nullptr;       // the view
+    std::array<QFrame *, 2> Line2 = {};       // the etched rule under the menu bar
+    QToolBar *Toolbar2 = nullptr;
+    ActionArray Toolbar2Buttons;              // numbered from 1
+    SpinButton *Spin2 = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    ActionArray Toolbar1Buttons;              // numbered from 1, separators included
+    SpinButton *Spin1 = nullptr;
+    PanelStatusBar *SBar1 = nullptr;
+    PictureHolder Image1;
+};
+
+// Builds the controls inside the client area.
+ViewControls buildViewControls(QWidget &client);
+// Builds the menu bar's menus and items.
+ViewMenus buildViewMenus(QMenuBar &menuBar);
+
+// Design sizes of the client area, twips.
+inline constexpr int ViewClientWidth = 6315;
+inline constexpr int ViewClientHeight = 4680;
+
+}  // namespace pictavo

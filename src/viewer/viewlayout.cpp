@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// The viewer's client area (twips; 15 to a pixel):
+//
+//   +--------------------------------------------------------------------+
+//   | [speed bar: 12 boxes][spin] [A] [< > | > | pen clear] [pen line][s] |
+//   | +---------------------------------+ [ drive list             v]   |
+//   | |                                 | [ folder list              ]   |
+//   | |  view: 3900 x 3900, white       | [                          ]   |
+//   | |  the picture painted at 0,0     | [ file list                ]   |
+//   | |                                 | [                          ]   |
+//   | +---------------------------------+                                |
+//   | [ name (spring) ][ size ][ zoom ][ speed ][ position ]            |
+//   +--------------------------------------------------------------------+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/artwork.h"
+#include "app/modutil.h"
+#include "controls/drawingsurface.h"
+#include "controls/drivelist.h"
+#include "controls/filelist.h"
+#include "controls/folderlist.h"
+#include "controls/panelstatusbar.h"
+#include "controls/shape.h"
+#include "controls/spinbutton.h"
+#include "viewcontrols.h"
+
+namespace pictavo {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+
+struct BoxDesign {
+    int left, width, height;
+    QColor fill;
+};
+// Fill colours are the design's &H00BBGGRR& values.
+const std::array<BoxDesign, 12> SpeedBoxes = {{
+    {0, 200, 275, QColor(0, 255, 0)},     {180, 200, 275, QColor(0, 255, 0)},
+    {345, 200, 275, QColor(0, 255, 0)},   {525, 200, 275, QColor(0, 255, 0)},
+    {705, 200, 275, QColor(255, 255, 0)}, {885, 200, 275, QColor(255, 255, 0)},
+    {1065, 200, 275, QColor(255, 255, 0)}, {1245, 200, 275, QColor(255, 0, 0)},
+    {1410, 195, 270, QColor(255, 0, 0)},  {1590, 195, 270, QColor(0, 0, 0)},
+    {1755, 195, 270, QColor(0, 0, 0)},    {1935, 195, 270, QColor(0, 0, 0)},
+}};
+
+QToolBar *makeToolbar(QWidget &client, const QRect &place) {
+    auto *toolbar = new QToolBar(&client);
+    toolbar->setGeometry(place);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    return toolbar;
+}
+
+QAction *addButton(QToolBar &toolbar, int picture, const QString &tooltip, bool check) {
+    QAction *action = toolbar.addAction(QIcon(QPixmap::fromImage(artwork::toolbarPicture(picture))),
+                                        tooltip);
+    action->setToolTip(tooltip);
+    action->setCheckable(check);
+    return action;
+}
+
+QAction *addSeparator(QToolBar &toolbar) {
+    auto *gap = new QWidget(&toolbar);
+    gap->setFixedWidth(twipsToPixels(50));
+    return toolbar.addWidget(gap);
+}
+
+}  // namespace
+
+ViewControls buildViewControls(QWidget &client) {
+    ViewControls c;
+    client.setFixedSize(twips(0, 0, ViewClientWidth, ViewClientHeight).size());
+
+    c.Drive1 = new DriveList(&client);
+    c.Drive1->setGeometry(twips(3945, 465, 2340, 315));
+    c.Dir1 = new FolderList(&client);
+    c.Dir1->setGeometry(twips(3960, 855, 2340, 1605));
+    c.File1 = new FileList(&client);
+    c.File1->setGeometry(twips(3945, 2550, 2340, 1815));
+    c.File1->setPattern(QStringLiteral("*.ico;*.cur"));
+
+    c.Picture2 = new QWidget(&client);
+    c.Picture2->setGeometry(twips(30, 105, 2175, 315));
+    for (int i = 0; i < 12; ++i) {
+        const BoxDesign &box = SpeedBoxes[size_t(i)];
+        auto *shape = new Shape(c.Picture2);
+        shape->setGeometry(twips(box.left, 0, box.width, box.height));
+        shape->setAttribute(Qt::WA_TransparentForMouseEvents);  // the bar takes the mouse
+        shape->setBorder(QColor(0x80, 0x80, 0x80), 2);
+        shape->setFillColor(box.fill);
+        c.Shape1[size_t(i)] = shape;
+    }
+
+    c.Pic2 = new DrawingSurface(&client);
+    c.Pic2->setGeometry(twips(5280, 90, 735, 330));
+    c.SlideShow = new QTimer(&client);
+    c.SlideShow->setInterval(100);
+
+    c.Picture1 = new DrawingSurface(&client);
+    c.Picture1->setGeometry(twips(15, 465, 3900, 3900));
+    c.Picture1->clear();
+
+    for (int i = 0; i < 2; ++i) {
+        c.Line2[size_t(i)] = new QFrame(&client);
+        c.Line2[size_t(i)]->setGeometry(0, i, twipsToPixels(6400), 1);
+        c.Line2[size_t(i)]->setAutoFillBackground(true);
+    }
+
+    c.Toolbar2 = makeToolbar(client, twips(2715, 60, 360, 390));
+    c.Toolbar2Buttons[1] = addButton(*c.Toolbar2, 1, QStringLiteral("Actual Size"), true);
+
+    c.Spin2 = new SpinButton(&client);
+    c.Spin2->setGeometry(twips(2220, 90, 390, 330));
+
+    c.Toolbar1 = makeToolbar(client, twips(3180, 60, 2055, 390));
+    ActionArray &b = c.Toolbar1Buttons;
+    b[1] = addButton(*c.Toolbar1, 2, QStringLiteral("View Preview Icon"), false);
+    b[2] = addButton(*c.Toolbar1, 3, QStringLiteral("View Next Icon"), false);
+    b[2]->setObjectName(QStringLiteral("next"));
+    b[3] = addSeparator(*c.Toolbar1);
+    b[4] = addButton(*c.Toolbar1, 4, QStringLiteral("Start Slider Show/Stop Slider Show"), true);
+    b[5] = addSeparator(*c.Toolbar1);
+    b[6] = addButton(*c.Toolbar1, 5, QStringLiteral("Pen"), true);
+    b[7] = addButton(*c.Toolbar1, 6, QStringLiteral("Clear Pen Drawing"), false);
+
+    c.Spin1 = new SpinButton(&client);
+    c.Spin1->setGeometry(twips(6030, 90, 270, 330));
+
+    c.SBar1 = new PanelStatusBar(&client);
+    c.SBar1->setGeometry(twips(0, 4380, 6315, 300));
+    struct PanelDesign {
+        const char *text;
+        int minimum;
+        Qt::Alignment alignment;
+        bool inset, spring;
+    };
+    const PanelDesign panels[5] = {{"", 1900, Qt::AlignLeft, false, true},
+                                   {"000 x 000", 1200, Qt::AlignHCenter, true, false},
+                                   {"100%", 800, Qt::AlignLeft, true, false},
+                                   {"000/Min", 1000, Qt::AlignHCenter, true, false},
+                                   {"000/000", 1000, Qt::AlignLeft, true, false}};
+    for (int i = 0; i < 5; ++i) {
+        StatusPanel *panel = c.SBar1->addPanel(twipsToPixels(panels[i].minimum),
+                                               panels[i].alignment, panels[i].inset,
+                                               panels[i].spring);
+        panel->setText(QString::fromLatin1(panels[i].text));
+        if (i > 0) panel->setPicture(artwork::panelPicture(i + 1));
+    }
+    c.Image1.picture = artwork::programPicture();
+    return c;
+}
+
+ViewMenus buildViewMenus(QMenuBar &bar) {
+    ViewMenus m;
+    // Adds items to a menu under their design indexes; "-" makes a separator.
+    const auto fill = [](QMenu *menu, ActionArray &items,
+                         std::initializer_list<std::pair<int, const char *>> design) {
+        for (const auto &[index, caption] : design) {
+            const QString text = QString::fromLatin1(caption);
+            items[index] = text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(text);
+        }
+    };
+    const auto topMenu = [&](int index, const char *caption) {
+        QMenu *menu = bar.addMenu(QString::fromLatin1(caption));
+        m.MnuMain[index] = menu->menuAction();
+        return menu;
+    };
+
+    QMenu *file = topMenu(0, "&File");
+    QMenu *viewTypes = file->addMenu(QStringLiteral("&View Types"));
+    m.MnuFile[0] = viewTypes->menuAction();
+    fill(viewTypes, m.MnuFile1,
+         {{0, "&All Viewable Pics."}, {1, "-"}, {2, "&Icon Files"}, {3, "&Bitmap Files"},
+          {4, "&WinMeta Files"}});
+    for (QAction *item : std::as_const(m.MnuFile1)) item->setCheckable(!item->isSeparator());
+    m.MnuFile1[0]->setChecked(true);
+    fill(file, m.MnuFile, {{3, "-"}, {4, "&Convent As Bitmap"}, {5, "-"}, {6, "&Exit"}});
+
+    QMenu *edit = topMenu(1, "&Edit");
+    fill(edit, m.MnuEdit,
+         {{0, "Co&py"}, {1, "-"}, {2, "Drawing &Pen"}, {3, "Pen &Color ..."}});
+    QMenu *width = edit->addMenu(QStringLiteral("Pen &Width"));
+    m.MnuEdit[4] = width->menuAction();
+    fill(width, m.MnuWidth,
+         {{0, "&Fatter"}, {1, "&Thinner"}, {2, "-"}, {4, "1 Pixel"}, {5, "2 Pixel"},
+          {6, "4 Pixel"}, {7, "8 Pixel"}});
+    fill(edit, m.MnuEdit,
+         {{5, "C&lear Board"}, {6, "-"}, {7, "&Slide Show"}, {8, "-"}, {9, "&Edit Source"}});
+    m.MnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.MnuEdit[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m.MnuEdit[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m.MnuEdit[7]->setShortcut(QKeySequence(Qt::Key_F2));
+
+    QMenu *view = topMenu(3, "&View");
+    fill(view, m.MnuView, {{0, "&Actual Size Window"}, {1, "-"}});
+    m.zoomMenu = view->addMenu(QStringLiteral("&Zoom Size"));
+    m.MnuView[2] = m.zoomMenu->menuAction();
+    fill(m.zoomMenu, m.MnuZoom,
+         {{0, "50%"}, {1, "100%"}, {2, "200%"}, {3, "300%"}, {4, "400%"}, {5, "800%"}});
+    for (QAction *item : std::as_const(m.MnuZoom)) item->setCheckable(true);
+    fill(view, m.MnuView,
+         {{3, "-"}, {4, "&Next Icon"}, {5, "&Prev Icon"}, {6, "-"}, {7, "&Multi Icon Browser"}});
+    m.MnuView[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m.MnuView[0]->setCheckable(true);
+    m.MnuView[7]->setCheckable(true);
+    m.MnuView[4]->setShortcut(QKeySequence(Qt::Key_F5));
+    m.MnuView[5]->setShortcut(QKeySequence(Qt::Key_F4));
+    m.MnuZoom[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m.MnuZoom[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+
+    QMenu *options = topMenu(5, "&Options");
+    fill(options, m.MnuOpt, {{0, "&General Options ..."}, {1, "-"}});
+
+    m.favouritMenu = topMenu(7, "&Favourit");
+    fill(m.favouritMenu, m.MnuFav,
+         {{0, "&Add New Fav. Folder"}, {1, "&Show Fav. Folders"}, {2, "-"}});
+    m.MnuFav[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m.MnuFav[1]->setCheckable(true);
+
+    QMenu *help = topMenu(8, "&Help");
+    fill(help, m.MnuHelp, {{0, "&Content"}, {1, "-"}, {3, "&About"}});
+    m.MnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
+    m.MnuHelp[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    return m;
+}
+
+}  // namespace pictavo
