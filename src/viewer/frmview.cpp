@@ -17,6 +17,7 @@
 #include "controls/panelstatusbar.h"
 #include "filecommands.h"
 #include "navigation.h"
+#include "settings/conversions.h"
 
 namespace pictavo {
 
@@ -66,6 +67,11 @@ void FrmView::GetAll() {
     m_state.PenColor = 0;
     m_state.PenWidth = 3;
     m_navigation->openProgramFolder();
+    m_menus.MnuFile1[0]->setChecked(false);
+    if (const auto type = toInt16(m_state.ShowType); type && m_menus.MnuFile1.contains(*type)) {
+        m_menus.MnuFile1[*type]->setChecked(true);
+        m_controls.File1->setPattern(m_state.ViewTypes[size_t(*type)]);
+    }
 }
 
 void FrmView::connectHandlers() {

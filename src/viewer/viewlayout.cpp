@@ -13,6 +13,7 @@
 //   +--------------------------------------------------------------------+
 #include <QAction>
 #include <QFrame>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -58,6 +59,10 @@ QToolBar *makeToolbar(QWidget &client, const QRect &place) {
     toolbar->setIconSize(QSize(16, 16));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
+    // Buttons as compact as the classic toolbar's, so all seven fit the designed width.
+    toolbar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"
+                                          "QToolButton { padding: 1px; margin: 0px; }"));
+    toolbar->layout()->setContentsMargins(0, 0, 0, 0);
     return toolbar;
 }
 
