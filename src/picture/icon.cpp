@@ -108,16 +108,15 @@ Picture::Loaded loadIconFile(const QByteArray &bytes) {
     LoadError firstError = LoadError::None;
     for (qsizetype i = 0; i < listed; ++i) {
         const qsizetype entry = 6 + i * kDirectoryEntryBytes;
-        const qint64 length = u32(entry + 8);
         const qint64 offset = u32(entry + 12);
         Decoded decoded;
         if (offset >= bytes.size() || budget <= 0) {
             decoded.error = budget <= 0 ? LoadError::TooLarge : LoadError::Truncated;
         } else {
-            // The image's own data decides its size and depth; the directory's claims about
-            // them are only hints and often wrong. A length past the end is cut to the end.
-            const QByteArrayView data =
-                QByteArrayView(bytes).sliced(offset, std::min<qint64>(length, bytes.size() - offset));
+            // The image's own data decides its size, depth and length; the directory's
+            // claims about them are only hints and often wrong (lengths that stop after the
+            // colour table are common), so each image may read up to the end of the file.
+            const QByteArrayView data = QByteArrayView(bytes).sliced(offset);
             if (data.startsWith("\x89PNG\r\n\x1a\n")) {
                 decoded = fromPng(data, budget);
             } else {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <bit>
 
 namespace pictavo::testsupport {
 
@@ -162,6 +163,226 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace pictavo::testsupport
+
+namespace pictavo::testsupport {
+
+namespace {
+
+quint32 packChannel(int value, quint32 mask) {
+    if (!mask) return 0;
+    const int shift = std::countr_zero(mask);
+    const quint64 max = mask >> shift;
+    return quint32((quint64(value) * max + 127) / 255) << shift;
+}
+
+QList<QRgb> specPalette(const QImage &image, const DibSpec &spec) {
+    if (spec.bits > 8) return spec.palette;
+    if (!spec.palette.isEmpty()) return spec.palette;
+    return paletteOf(image, spec.bits);
+}
+
+int indexIn(const QList<QRgb> &palette, QRgb c) {
+    for (int i = 0; i < palette.size(); ++i)
+        if ((palette[i] | 0xFF000000u) == (c | 0xFF000000u)) return i;
+    return 0;
+}
+
+std::array<quint32, 4> specMasks(const DibSpec &spec) {
+    if (spec.masks != std::array<quint32, 4>{})
+        return spec.masks;
+    if (spec.bits == 16) return {0x7C00, 0x03E0, 0x001F, 0};
+    return {0xFF0000, 0xFF00, 0xFF, 0};
+}
+
+}  // namespace
+
+QByteArray encodeRle(const QImage &source, const QList<QRgb> &palette, int bits) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    QByteArray out;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        QList<int> row;
+        for (int x = 0; x < image.width(); ++x) row.append(indexIn(palette, image.pixel(x, y)));
+        int x = 0;
+        while (x < row.size()) {
+            int run = 1;
+            while (x + run < row.size() && run < 255 && row[x + run] == row[x]) ++run;
+            if (run >= 3 || row.size() - x < 3) {
+                out.append(char(run));
+                out.append(char(bits == 4 ? (row[x] << 4 | row[x]) : row[x]));
+                x += run;
+                continue;
+            }
+            int count = 0;  // absolute run until the next repeat of three
+            while (x + count < row.size() && count < 255 &&
+                   !(x + count + 2 < row.size() && row[x + count] == row[x + count + 1] &&
+                     row[x + count] == row[x + count + 2]))
+                ++count;
+            if (count < 3) count = std::min<int>(3, row.size() - x);
+            out.append('\0');
+            out.append(char(count));
+            QByteArray data;
+            for (int i = 0; i < count; ++i) {
+                if (bits == 8) {
+                    data.append(char(row[x + i]));
+                } else if (i % 2 == 0) {
+                    data.append(char(row[x + i] << 4));
+                } else {
+                    data[data.size() - 1] = char(quint8(data.back()) | row[x + i]);
+                }
+            }
+            if (data.size() % 2) data.append('\0');
+            out += data;
+            x += count;
+        }
+        out.append('\0');
+        out.append('\0');
+    }
+    out.append('\0');
+    out.append('\1');
+    return out;
+}
+
+DibParts encodeDibParts(const QImage &source, const DibSpec &spec) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const QList<QRgb> palette = specPalette(image, spec);
+    const auto masks = specMasks(spec);
+    const bool fields = spec.compression == DibSpec::Compression::Bitfields ||
+                        spec.compression == DibSpec::Compression::AlphaBitfields;
+
+    QByteArray bits = spec.rawBits;
+    if (bits.isEmpty() && (spec.compression == DibSpec::Compression::Rle8 ||
+                           spec.compression == DibSpec::Compression::Rle4)) {
+        bits = encodeRle(image, palette, spec.bits);
+    } else if (bits.isEmpty()) {
+        const int rowBytes = stride(width, spec.bits);
+        for (int r = 0; r < height; ++r) {
+            const int y = spec.topDown ? r : height - 1 - r;
+            QByteArray row(rowBytes, '\0');
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (spec.bits <= 8) {
+                    const int bitPos = x * spec.bits;
+                    const int shift = 8 - spec.bits - bitPos % 8;
+                    row[bitPos / 8] =
+                        char(quint8(row[bitPos / 8]) | (indexIn(palette, c) << shift));
+                } else if (spec.bits == 24 && !fields) {
+                    row[x * 3] = char(qBlue(c));
+                    row[x * 3 + 1] = char(qGreen(c));
+                    row[x * 3 + 2] = char(qRed(c));
+                } else if (spec.bits == 32 && !fields) {
+                    qToLittleEndian<quint32>(c, row.data() + x * 4);
+                } else {
+                    const quint32 v = packChannel(qRed(c), masks[0]) |
+                                      packChannel(qGreen(c), masks[1]) |
+                                      packChannel(qBlue(c), masks[2]) |
+                                      packChannel(qAlpha(c), masks[3]);
+                    for (int i = 0; i < spec.bits / 8; ++i)
+                        row[x * (spec.bits / 8) + i] = char(v >> (8 * i));
+                }
+            }
+            bits += row;
+        }
+    }
+
+    int entries = spec.paletteEntries;
+    if (entries < 0)
+        entries = spec.bits <= 8 ? std::max<int>(1 << spec.bits, int(palette.size())) : 0;
+    const int used = spec.coloursUsed >= 0 ? spec.coloursUsed : (spec.bits <= 8 ? entries : 0);
+
+    QByteArray info;
+    if (spec.headerSize == 12) {
+        put32(info, 12);
+        put16(info, quint16(width));
+        put16(info, quint16(height));
+        put16(info, 1);
+        put16(info, quint16(spec.bits));
+    } else {
+        QByteArray header;
+        put32(header, quint32(spec.headerSize));
+        put32(header, quint32(width));
+        put32(header, quint32(spec.topDown ? -height : height));
+        put16(header, 1);
+        put16(header, quint16(spec.bits));
+        put32(header, quint32(spec.compression));
+        put32(header, quint32(bits.size()));
+        put32(header, 2835);
+        put32(header, 2835);
+        put32(header, quint32(used));
+        put32(header, 0);
+        for (quint32 m : masks) put32(header, fields ? m : 0);
+        if (spec.headerSize >= 108) put32(header, 0x73524742);  // 'sRGB'
+        header.resize(spec.headerSize, '\0');
+        info = header;
+        if (fields && spec.headerSize == 40) {
+            const int count = spec.compression == DibSpec::Compression::AlphaBitfields ? 4 : 3;
+            for (int i = 0; i < count; ++i) put32(info, masks[i]);
+        }
+    }
+    for (int i = 0; i < entries; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : 0;
+        info.append(char(qBlue(c)));
+        info.append(char(qGreen(c)));
+        info.append(char(qRed(c)));
+        if (spec.headerSize != 12) info.append('\0');
+    }
+    return {info, bits};
+}
+
+QByteArray encodeDib(const QImage &image, const DibSpec &spec) {
+    const DibParts parts = encodeDibParts(image, spec);
+    return parts.info + parts.bits;
+}
+
+QByteArray encodeBmp(const QImage &image, const DibSpec &spec) {
+    const DibParts parts = encodeDibParts(image, spec);
+    QByteArray out("BM");
+    put32(out, quint32(14 + parts.info.size() + parts.bits.size()));
+    put32(out, 0);
+    put32(out, quint32(14 + parts.info.size()));
+    return out + parts.info + parts.bits;
+}
+
+}  // namespace pictavo::testsupport
+
+namespace pictavo::testsupport {
+
+QByteArray encodeIconDib(const QImage &source, const DibSpec &spec) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    DibParts parts = encodeDibParts(image, spec);
+    const int height = image.height();
+    qToLittleEndian<quint32>(quint32(height * 2), parts.info.data() + 8);
+    const int maskStride = stride(image.width(), 1);
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
+        parts.bits += row;
+    }
+    return parts.info + parts.bits;
+}
+
+QByteArray encodeIconEntries(const QList<QByteArray> &entries, bool cursor, QPoint hotspot) {
+    QByteArray out;
+    put16(out, 0);
+    put16(out, cursor ? 2 : 1);
+    put16(out, quint16(entries.size()));
+    quint32 offset = 6 + 16 * quint32(entries.size());
+    for (const QByteArray &data : entries) {
+        put32(out, 0);  // width, height, colour count, reserved: all "unknown"
+        put16(out, cursor ? quint16(hotspot.x()) : 0);
+        put16(out, cursor ? quint16(hotspot.y()) : 0);
+        put32(out, quint32(data.size()));
+        put32(out, offset);
+        offset += quint32(data.size());
+    }
+    for (const QByteArray &data : entries) out += data;
+    return out;
 }
 
 }  // namespace pictavo::testsupport

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace pictavo::testsupport {
 
@@ -16,11 +17,44 @@ QByteArray encodeDib(const QImage &image, int bits);
 // The same with the 14-byte file header in front: a .bmp file.
 QByteArray encodeBmp(const QImage &image, int bits);
 
+// A DIB of any header version, depth, compression and row order, for decoder tests.
+struct DibSpec {
+    enum class Compression { Rgb = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, AlphaBitfields = 6 };
+    int headerSize = 40;  // 12 (OS/2 v1), 16 or 64 (OS/2 v2), 40, 52, 56, 108, 124
+    int bits = 24;        // 1, 2, 4, 8, 16, 24 or 32
+    Compression compression = Compression::Rgb;
+    bool topDown = false;
+    // Red, green, blue, alpha masks for 16/32 bits (all zero: 5-5-5 or 8-8-8). With bit
+    // fields they are written after a 40-byte header or inside a larger one.
+    std::array<quint32, 4> masks{};
+    QList<QRgb> palette;      // indexed depths; empty: the image's colours, first seen first
+    int paletteEntries = -1;  // entries written (-1: 2^bits, or the palette's size if larger)
+    int coloursUsed = -1;     // header's colours-used field (-1: entries written, 0 for 2^bits)
+    QByteArray rawBits;       // when set, written instead of encoding the image (RLE streams)
+};
+struct DibParts {
+    QByteArray info;  // header, masks, colour table
+    QByteArray bits;  // pixel data
+};
+DibParts encodeDibParts(const QImage &image, const DibSpec &spec);
+QByteArray encodeDib(const QImage &image, const DibSpec &spec);  // packed: info then bits
+QByteArray encodeBmp(const QImage &image, const DibSpec &spec);  // with the file header
+// RLE8 or RLE4 stream of an indexed image (rows bottom-up), with runs and absolute runs.
+QByteArray encodeRle(const QImage &image, const QList<QRgb> &palette, int bits);
+
 struct IconImage {
     QImage image;   // the colours; pixels with alpha 0 get the AND mask bit set
     int bits = 32;  // 1, 4, 8, 24 or 32
     bool png = false;  // store the image as PNG instead of a DIB
 };
+// An icon image as a DIB of any variant: the height doubled, the AND mask (set where the
+// image's alpha is 0) after the colour bits.
+QByteArray encodeIconDib(const QImage &image, const DibSpec &spec);
+// An .ico or .cur around image data already encoded (icon DIBs or PNGs). The directory's
+// size and depth fields are left 0, so only the images' own headers tell.
+QByteArray encodeIconEntries(const QList<QByteArray> &entries, bool cursor = false,
+                             QPoint hotspot = {});
+
 // An .ico (or a .cur with the hotspot) with the images in the given order.
 QByteArray encodeIcon(const QList<IconImage> &images);
 QByteArray encodeCursor(const QList<IconImage> &images, QPoint hotspot);
