@@ -54,11 +54,11 @@ public:
     void setPixel(QPointF point, const QColor &colour);
 
     // ETO_* option bits the text call understands.
-    static constexpr quint32 kEtoOpaque = 0x0002, kEtoClipped = 0x0004,
-                             kEtoGlyphIndex = 0x0010, kEtoPdy = 0x2000;
+    static constexpr quint32 kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoGlyphIndex = 0x0010,
+                             kEtoPdy = 0x2000;
     // Text at a reference point; advances (logical units) place each character when given.
-    void text(QPointF reference, const QString &text, const QList<qreal> &advances,
-              quint32 options, const std::optional<QRectF> &box);
+    void text(QPointF reference, const QString &text, const QList<qreal> &advances, quint32 options,
+              const std::optional<QRectF> &box);
 
     // A bitmap stretched to dest (logical units), source rectangle in image pixels with the
     // origin at the top left.

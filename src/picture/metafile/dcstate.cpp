@@ -44,22 +44,21 @@ std::vector<GdiObject> stockObjects() {
     stock[6] = pen(Qt::white, gdi::PS_SOLID);
     stock[7] = pen(Qt::black, gdi::PS_SOLID);
     stock[8] = pen(Qt::black, gdi::PS_NULL);
-    stock[10] = fixedFont;  // OEM_FIXED_FONT
-    stock[11] = fixedFont;  // ANSI_FIXED_FONT
-    stock[12] = systemFont; // ANSI_VAR_FONT
-    stock[13] = systemFont; // SYSTEM_FONT
-    stock[14] = systemFont; // DEVICE_DEFAULT_FONT
+    stock[10] = fixedFont;   // OEM_FIXED_FONT
+    stock[11] = fixedFont;   // ANSI_FIXED_FONT
+    stock[12] = systemFont;  // ANSI_VAR_FONT
+    stock[13] = systemFont;  // SYSTEM_FONT
+    stock[14] = systemFont;  // DEVICE_DEFAULT_FONT
     stock[15] = PaletteSpec{};
-    stock[16] = fixedFont;  // SYSTEM_FIXED_FONT
-    stock[17] = guiFont;    // DEFAULT_GUI_FONT
-    stock[18] = brush(255); // DC_BRUSH
+    stock[16] = fixedFont;                      // SYSTEM_FIXED_FONT
+    stock[17] = guiFont;                        // DEFAULT_GUI_FONT
+    stock[18] = brush(255);                     // DC_BRUSH
     stock[19] = pen(Qt::black, gdi::PS_SOLID);  // DC_PEN
     return stock;
 }
 }  // namespace
 
-ObjectTable::ObjectTable(Kind kind, int size)
-    : m_kind(kind), m_stock(stockObjects()) {
+ObjectTable::ObjectTable(Kind kind, int size) : m_kind(kind), m_stock(stockObjects()) {
     m_slots.resize(size_t(std::clamp(size, 0, kMaxObjects)));
 }
 
@@ -124,15 +123,26 @@ void DeviceContext::setMapMode(int mode) {
         case gdi::MM_TEXT:
             m.windowExt = m.viewportExt = QSizeF(1, 1);
             break;
-        case gdi::MM_LOMETRIC: mmPerUnit = 0.1; break;
-        case gdi::MM_HIMETRIC: mmPerUnit = 0.01; break;
-        case gdi::MM_LOENGLISH: mmPerUnit = 0.254; break;
-        case gdi::MM_HIENGLISH: mmPerUnit = 0.0254; break;
-        case gdi::MM_TWIPS: mmPerUnit = 25.4 / 1440; break;
+        case gdi::MM_LOMETRIC:
+            mmPerUnit = 0.1;
+            break;
+        case gdi::MM_HIMETRIC:
+            mmPerUnit = 0.01;
+            break;
+        case gdi::MM_LOENGLISH:
+            mmPerUnit = 0.254;
+            break;
+        case gdi::MM_HIENGLISH:
+            mmPerUnit = 0.0254;
+            break;
+        case gdi::MM_TWIPS:
+            mmPerUnit = 25.4 / 1440;
+            break;
         case gdi::MM_ISOTROPIC:
         case gdi::MM_ANISOTROPIC:
             break;  // keeps the extents the previous mode left
-        default: return;
+        default:
+            return;
     }
     if (mmPerUnit > 0) {
         m.windowExt = QSizeF(1000, 1000);
@@ -181,12 +191,23 @@ void DeviceContext::combineClip(const QPainterPath &path, int mode, const QRectF
         current.addRect(whole);
     }
     switch (mode) {
-        case gdi::RGN_AND: current = current.intersected(path); break;
-        case gdi::RGN_OR: current = current.united(path); break;
-        case gdi::RGN_XOR: current = current.united(path).subtracted(current.intersected(path)); break;
-        case gdi::RGN_DIFF: current = current.subtracted(path); break;
-        case gdi::RGN_COPY: current = path; break;
-        default: return;
+        case gdi::RGN_AND:
+            current = current.intersected(path);
+            break;
+        case gdi::RGN_OR:
+            current = current.united(path);
+            break;
+        case gdi::RGN_XOR:
+            current = current.united(path).subtracted(current.intersected(path));
+            break;
+        case gdi::RGN_DIFF:
+            current = current.subtracted(path);
+            break;
+        case gdi::RGN_COPY:
+            current = path;
+            break;
+        default:
+            return;
     }
     clip = current;
     m_state.clipSerial = ++m_clipCounter;

@@ -6,12 +6,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
-#include <QList>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -20,20 +20,59 @@ namespace pictavo::metafile {
 
 // GDI constants the state and the players share.
 namespace gdi {
-enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
-               MM_ISOTROPIC, MM_ANISOTROPIC };
-enum PenStyle { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
-                PS_USERSTYLE, PS_ALTERNATE };
+enum MapMode {
+    MM_TEXT = 1,
+    MM_LOMETRIC,
+    MM_HIMETRIC,
+    MM_LOENGLISH,
+    MM_HIENGLISH,
+    MM_TWIPS,
+    MM_ISOTROPIC,
+    MM_ANISOTROPIC
+};
+enum PenStyle {
+    PS_SOLID = 0,
+    PS_DASH,
+    PS_DOT,
+    PS_DASHDOT,
+    PS_DASHDOTDOT,
+    PS_NULL,
+    PS_INSIDEFRAME,
+    PS_USERSTYLE,
+    PS_ALTERNATE
+};
 constexpr quint32 PS_STYLE_MASK = 0x0F, PS_ENDCAP_MASK = 0x0F00, PS_JOIN_MASK = 0xF000,
                   PS_TYPE_MASK = 0x000F0000;
 constexpr quint32 PS_ENDCAP_SQUARE = 0x0100, PS_ENDCAP_FLAT = 0x0200;
 constexpr quint32 PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000;
 constexpr quint32 PS_GEOMETRIC = 0x00010000;
-enum BrushStyle { BS_SOLID = 0, BS_NULL, BS_HATCHED, BS_PATTERN, BS_INDEXED, BS_DIBPATTERN,
-                  BS_DIBPATTERNPT };
-enum Rop2 { R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
-            R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
-            R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE };
+enum BrushStyle {
+    BS_SOLID = 0,
+    BS_NULL,
+    BS_HATCHED,
+    BS_PATTERN,
+    BS_INDEXED,
+    BS_DIBPATTERN,
+    BS_DIBPATTERNPT
+};
+enum Rop2 {
+    R2_BLACK = 1,
+    R2_NOTMERGEPEN,
+    R2_MASKNOTPEN,
+    R2_NOTCOPYPEN,
+    R2_MASKPENNOT,
+    R2_NOT,
+    R2_XORPEN,
+    R2_NOTMASKPEN,
+    R2_MASKPEN,
+    R2_NOTXORPEN,
+    R2_NOP,
+    R2_MERGENOTPEN,
+    R2_COPYPEN,
+    R2_MERGEPENNOT,
+    R2_MERGEPEN,
+    R2_WHITE
+};
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 enum PolyFill { ALTERNATE = 1, WINDING = 2 };
 constexpr quint32 TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
@@ -51,7 +90,7 @@ struct PenSpec {
     qreal width = 0;                // logical units; 0 means one device pixel
     QColor colour = Qt::black;
     bool cosmetic = true;
-    QList<qreal> userDashes;        // PS_USERSTYLE, in logical units
+    QList<qreal> userDashes;  // PS_USERSTYLE, in logical units
     bool isNull() const { return (style & gdi::PS_STYLE_MASK) == gdi::PS_NULL; }
 };
 
@@ -83,8 +122,8 @@ struct RegionSpec {
 
 struct PaletteSpec {};
 
-using GdiObject = std::variant<std::monostate, PenSpec, BrushSpec, FontSpec, RegionSpec,
-                               PaletteSpec>;
+using GdiObject =
+    std::variant<std::monostate, PenSpec, BrushSpec, FontSpec, RegionSpec, PaletteSpec>;
 
 // Mapping from logical units to the reference device the picture is framed in.
 struct Mapping {

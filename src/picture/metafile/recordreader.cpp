@@ -112,7 +112,8 @@ Scanned<EmfLayout> scanEmf(const QByteArray &bytes) {
     if (headerSize < kEmfHeaderMin || headerSize % 4 != 0) return {layout, LoadError::Corrupt};
     if (headerSize > bytes.size()) return {layout, LoadError::Truncated};
     const auto rect = [&](int at) {
-        return QRect(QPoint(all.s32(at), all.s32(at + 4)), QPoint(all.s32(at + 8), all.s32(at + 12)));
+        return QRect(QPoint(all.s32(at), all.s32(at + 4)),
+                     QPoint(all.s32(at + 8), all.s32(at + 12)));
     };
     layout.bounds = rect(8);
     layout.frame = rect(24);

@@ -84,9 +84,9 @@ private:
 
 struct WmfLayout {
     bool placeable = false;
-    QRect bounds;            // placeable bounding box, logical units
-    int unitsPerInch = 0;    // placeable only
-    int objectCount = 0;     // object table size from the header, bounded
+    QRect bounds;          // placeable bounding box, logical units
+    int unitsPerInch = 0;  // placeable only
+    int objectCount = 0;   // object table size from the header, bounded
     qsizetype recordsBegin = 0;
     qsizetype recordsEnd = 0;  // end of the last sound record (the EOF record excluded)
     qsizetype recordCount = 0;
@@ -97,11 +97,11 @@ struct WmfLayout {
 };
 
 struct EmfLayout {
-    QRect bounds;          // device pixels, inclusive
-    QRect frame;           // 0.01 mm, inclusive
-    QSize devicePixels;    // reference device
+    QRect bounds;        // device pixels, inclusive
+    QRect frame;         // 0.01 mm, inclusive
+    QSize devicePixels;  // reference device
     QSize deviceMillimetres;
-    int handleCount = 0;   // object table size from the header, bounded
+    int handleCount = 0;  // object table size from the header, bounded
     qsizetype recordsBegin = 0;
     qsizetype recordsEnd = 0;
     qsizetype recordCount = 0;

@@ -1,0 +1,983 @@
+// SPDX-License-Identifier: MIT
+#include "canvas.h"
+
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainterPathStroker>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+#include "../formats.h"
+#include "recordreader.h"
+
+namespace pictavo::metafile {
+
+namespace {
+// Blit raster operations (the ternary ROP codes GDI writes).
+constexpr quint32 SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
+                  SRCINVERT = 0x00660046, SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008,
+                  NOTSRCERASE = 0x001100A6, MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021,
+                  PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049, DSTINVERT = 0x00550009,
+                  BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTCOPY = 0x00AA0029;
+
+// Coordinates past this are not drawing but noise; Qt's rasteriser slows down or
+// overflows on them.
+constexpr qreal kMaxCoordinate = 1e7;
+
+bool sane(const QPainterPath &path) {
+    const QRectF r = path.controlPointRect();
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
+           std::isfinite(r.bottom()) && std::abs(r.left()) < kMaxCoordinate &&
+           std::abs(r.right()) < kMaxCoordinate && std::abs(r.top()) < kMaxCoordinate &&
+           std::abs(r.bottom()) < kMaxCoordinate;
+}
+
+qreal scaleOf(const QTransform &t) {
+    const qreal s = std::sqrt(std::abs(t.determinant()));
+    return std::isfinite(s) ? s : 0;
+}
+
+QFont::StyleHint styleHintFor(const FontSpec &font) {
+    switch (font.pitchAndFamily & 0xF0) {
+        case 0x10:
+            return QFont::Serif;  // FF_ROMAN
+        case 0x20:
+            return QFont::SansSerif;  // FF_SWISS
+        case 0x30:
+            return QFont::TypeWriter;  // FF_MODERN
+        case 0x40:
+            return QFont::Cursive;  // FF_SCRIPT
+        case 0x50:
+            return QFont::Decorative;  // FF_DECORATIVE
+    }
+    const QString face = font.face.toLower();
+    if (face.contains(u"courier") || face.contains(u"mono") || face.contains(u"consol"))
+        return QFont::TypeWriter;
+    if (face.contains(u"times") || face.contains(u"roman") || face.contains(u"serif") ||
+        face.contains(u"georgia") || face.contains(u"garamond"))
+        return QFont::Serif;
+    return QFont::SansSerif;
+}
+
+// The usual Windows faces and the metric-compatible ones fontconfig knows by other names.
+QString mappedFace(const QString &face) {
+    static const std::pair<const char *, const char *> aliases[] = {
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+        {"ms sans serif", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"ms serif", "Liberation Serif"},
+        {"system", "Liberation Sans"},
+    };
+    const QString lower = face.trimmed().toLower();
+    for (const auto &[from, to] : aliases)
+        if (lower == QLatin1StringView(from)) return QString::fromLatin1(to);
+    return face.trimmed();
+}
+}  // namespace
+
+QImage decodeDib(const QByteArray &info, const QByteArray &bits) {
+    const Record header(0, reinterpret_cast<const uchar *>(info.constData()), info.size());
+    const quint32 headerSize = header.u32(0);
+    if (headerSize < 12 || !header.has(0, headerSize)) return {};
+    qint64 width, height;
+    if (headerSize == 12) {
+        width = header.u16(4);
+        height = header.u16(6);
+    } else {
+        if (headerSize < 16) return {};
+        width = header.s32(4);
+        height = header.s32(8);
+    }
+    height = std::abs(height);
+    if (width <= 0 || height <= 0 || width > kMaxBitmapPixels || height > kMaxBitmapPixels ||
+        width * height > kMaxBitmapPixels)
+        return {};
+    const Picture::Loaded loaded = loadPackedDib(info + bits);
+    if (!loaded.ok()) return {};
+    const QSize size = loaded.picture.naturalSize();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxBitmapPixels) return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    loaded.picture.paint(painter, image.rect());
+    return image;
+}
+
+bool dibIsBottomUp(const QByteArray &info) {
+    const Record header(0, reinterpret_cast<const uchar *>(info.constData()), info.size());
+    return header.u32(0) == 12 || header.s32(8) > 0;
+}
+
+Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame)
+    : m_painter(painter), m_dc(dc), m_base(base), m_frame(frame) {
+    const qreal margin = std::max(frame.width(), frame.height()) * 4 + 1000;
+    m_whole = frame.adjusted(-margin, -margin, margin, margin);
+    m_baseScale = std::max<qreal>(1.0, scaleOf(base));
+    m_rasterOps =
+        painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    m_appliedClip = dc.state().clipSerial;
+    m_painter.save();
+    m_innerSaved = true;
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+Canvas::~Canvas() {
+    if (m_innerSaved) m_painter.restore();
+}
+
+void Canvas::syncClip() {
+    const DcState &s = m_dc.state();
+    if (s.clipSerial == m_appliedClip) return;
+    m_appliedClip = s.clipSerial;
+    m_painter.restore();
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    m_clipEmpty = false;
+    if (s.clip) {
+        m_painter.setTransform(m_base);
+        m_painter.setClipPath(*s.clip, Qt::IntersectClip);
+        m_clipEmpty = s.clip->isEmpty();
+    }
+}
+
+QPen Canvas::makePen(const QTransform &toReference) const {
+    const PenSpec &spec = m_dc.state().pen;
+    if (spec.isNull()) return Qt::NoPen;
+    QPen pen(spec.colour);
+    const quint32 style = spec.style & gdi::PS_STYLE_MASK;
+    // Cosmetic pens are one device pixel wide; the reference device's pixel is scaled
+    // with the picture, and never drawn thinner than one pixel of the painter.
+    qreal widthPx;
+    if (spec.cosmetic || spec.width <= 0) {
+        pen.setCosmetic(true);
+        widthPx = m_baseScale;
+        pen.setWidthF(widthPx);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        const qreal w = spec.width * scaleOf(toReference);
+        pen.setWidthF(w);
+        widthPx = w * scaleOf(m_base);
+        switch (spec.style & gdi::PS_ENDCAP_MASK) {
+            case gdi::PS_ENDCAP_SQUARE:
+                pen.setCapStyle(Qt::SquareCap);
+                break;
+            case gdi::PS_ENDCAP_FLAT:
+                pen.setCapStyle(Qt::FlatCap);
+                break;
+            default:
+                pen.setCapStyle(Qt::RoundCap);
+        }
+        switch (spec.style & gdi::PS_JOIN_MASK) {
+            case gdi::PS_JOIN_BEVEL:
+                pen.setJoinStyle(Qt::BevelJoin);
+                break;
+            case gdi::PS_JOIN_MITER:
+                pen.setJoinStyle(Qt::MiterJoin);
+                break;
+            default:
+                pen.setJoinStyle(Qt::RoundJoin);
+        }
+        pen.setMiterLimit(m_dc.state().miterLimit);
+        // Plain wide pens draw solid whatever their style; only extended geometric
+        // pens keep their dashes.
+        if (!(spec.style & gdi::PS_GEOMETRIC)) return pen;
+    }
+    const qreal unit = std::max<qreal>(widthPx, 1e-3);
+    QList<qreal> dashes;
+    switch (style) {
+        case gdi::PS_DASH:
+            dashes = {18, 6};
+            break;
+        case gdi::PS_DOT:
+            dashes = {3, 3};
+            break;
+        case gdi::PS_DASHDOT:
+            dashes = {9, 6, 3, 6};
+            break;
+        case gdi::PS_DASHDOTDOT:
+            dashes = {9, 3, 3, 3, 3, 3};
+            break;
+        case gdi::PS_ALTERNATE:
+            dashes = {1, 1};
+            break;
+        case gdi::PS_USERSTYLE:
+            for (qreal d : spec.userDashes)
+                dashes.append(d * scaleOf(toReference) * scaleOf(m_base));
+            break;
+        default:
+            return pen;
+    }
+    if (dashes.size() < 2 || dashes.size() % 2) return pen;
+    for (qreal &d : dashes)
+        d = std::max<qreal>(d * (style == gdi::PS_USERSTYLE ? 1 : m_baseScale) / unit, 0.1);
+    pen.setDashPattern(dashes);
+    return pen;
+}
+
+QBrush Canvas::makeBrush(const BrushSpec &spec, const QTransform &logicalToPainter) const {
+    switch (spec.style) {
+        case gdi::BS_NULL:
+            return Qt::NoBrush;
+        case gdi::BS_HATCHED: {
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                     Qt::FDiagPattern, Qt::BDiagPattern,
+                                                     Qt::CrossPattern, Qt::DiagCrossPattern};
+            return QBrush(spec.colour, spec.hatch < 6 ? hatches[spec.hatch] : Qt::SolidPattern);
+        }
+        case gdi::BS_PATTERN:
+        case gdi::BS_DIBPATTERN:
+        case gdi::BS_DIBPATTERNPT: {
+            if (spec.pattern.isNull()) return QBrush(spec.colour);
+            QBrush brush(spec.pattern);
+            // Patterns are laid in device pixels, as GDI lays them.
+            bool invertible = false;
+            const QTransform inverse = logicalToPainter.inverted(&invertible);
+            if (invertible) {
+                const qreal s = m_baseScale;
+                brush.setTransform(QTransform::fromScale(s, s) * inverse);
+            }
+            return brush;
+        }
+        default:
+            return QBrush(spec.colour);
+    }
+}
+
+bool Canvas::applyRop2(QPen &pen, QBrush &brush) {
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    const auto recolour = [&](const QColor &colour) {
+        if (pen.style() != Qt::NoPen) pen.setColor(colour);
+        if (brush.style() != Qt::NoBrush)
+            brush = QBrush(colour,
+                           brush.style() == Qt::TexturePattern ? Qt::SolidPattern : brush.style());
+    };
+    switch (m_dc.state().rop2) {
+        case gdi::R2_NOP:
+            return false;
+        case gdi::R2_BLACK:
+            recolour(Qt::black);
+            break;
+        case gdi::R2_WHITE:
+            recolour(Qt::white);
+            break;
+        case gdi::R2_NOT:
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        case gdi::R2_XORPEN:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case gdi::R2_NOTXORPEN:
+            mode = QPainter::RasterOp_NotSourceXorDestination;
+            break;
+        case gdi::R2_MASKPEN:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case gdi::R2_MERGEPEN:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case gdi::R2_NOTCOPYPEN:
+            mode = QPainter::RasterOp_NotSource;
+            break;
+        case gdi::R2_MASKPENNOT:
+            mode = QPainter::RasterOp_SourceAndNotDestination;
+            break;
+        case gdi::R2_MASKNOTPEN:
+            mode = QPainter::RasterOp_NotSourceAndDestination;
+            break;
+        case gdi::R2_MERGENOTPEN:
+            mode = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        case gdi::R2_NOTMASKPEN:
+            mode = QPainter::RasterOp_NotSourceOrNotDestination;
+            break;
+        case gdi::R2_NOTMERGEPEN:
+            mode = QPainter::RasterOp_NotSourceAndNotDestination;
+            break;
+        default:
+            break;  // R2_COPYPEN and the rare rest draw plainly
+    }
+    if (mode != QPainter::CompositionMode_SourceOver && !m_rasterOps)
+        mode = QPainter::CompositionMode_SourceOver;
+    // Raster operations on antialiased edges would apply twice to shared pixels.
+    m_painter.setRenderHint(QPainter::Antialiasing, mode == QPainter::CompositionMode_SourceOver);
+    m_painter.setCompositionMode(mode);
+    return true;
+}
+
+void Canvas::setFill(QPainterPath &path) const {
+    path.setFillRule(m_dc.state().polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void Canvas::drawShape(const QPainterPath &logicalPath, bool fill, bool stroke) {
+    if (inPath()) {
+        addToPath(logicalPath);
+        return;
+    }
+    syncClip();
+    if (m_clipEmpty) return;
+    const QTransform toReference = m_dc.transform();
+    const QTransform toPainter = toReference * m_base;
+    const QRectF mapped = toPainter.mapRect(logicalPath.controlPointRect());
+    if (!std::isfinite(mapped.width()) || !std::isfinite(mapped.height()) ||
+        std::abs(mapped.left()) > kMaxCoordinate || std::abs(mapped.right()) > kMaxCoordinate ||
+        std::abs(mapped.top()) > kMaxCoordinate || std::abs(mapped.bottom()) > kMaxCoordinate)
+        return;
+    QPen pen = stroke ? makePen(toReference) : QPen(Qt::NoPen);
+    QBrush brush = fill ? makeBrush(m_dc.state().brush, toPainter) : QBrush(Qt::NoBrush);
+    if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
+    if (!applyRop2(pen, brush)) return;
+    const DcState &s = m_dc.state();
+    m_painter.setTransform(toPainter);
+    m_painter.setBackgroundMode(s.backgroundMode == gdi::OPAQUE ? Qt::OpaqueMode
+                                                                : Qt::TransparentMode);
+    m_painter.setBackground(s.backgroundColour);
+    m_painter.setPen(pen);
+    m_painter.setBrush(brush);
+    QPainterPath path = logicalPath;
+    setFill(path);
+    m_painter.drawPath(path);
+}
+
+void Canvas::addToPath(const QPainterPath &logicalPath) {
+    const QPainterPath mapped = m_dc.transform().map(logicalPath);
+    if (!sane(mapped)) return;
+    m_path.addPath(mapped);
+}
+
+void Canvas::continuePath() {
+    const QPointF cp = m_dc.transform().map(m_dc.state().currentPosition);
+    if (m_path.elementCount() == 0 || m_path.currentPosition() != cp) m_path.moveTo(cp);
+}
+
+void Canvas::moveTo(QPointF point) {
+    m_dc.state().currentPosition = point;
+    if (inPath()) m_path.moveTo(m_dc.transform().map(point));
+}
+
+void Canvas::lineTo(QPointF point) {
+    if (inPath()) {
+        continuePath();
+        m_path.lineTo(m_dc.transform().map(point));
+    } else {
+        QPainterPath path(m_dc.state().currentPosition);
+        path.lineTo(point);
+        drawShape(path, false, true);
+    }
+    m_dc.state().currentPosition = point;
+}
+
+void Canvas::polyline(const QPolygonF &points) {
+    if (points.size() < 2) return;
+    QPainterPath path;
+    path.addPolygon(points);
+    if (inPath()) {
+        m_path.addPath(m_dc.transform().map(path));
+        return;
+    }
+    drawShape(path, false, true);
+}
+
+void Canvas::polylineTo(const QPolygonF &points) {
+    if (points.isEmpty()) return;
+    if (inPath()) {
+        continuePath();
+        const QTransform t = m_dc.transform();
+        for (const QPointF &p : points) m_path.lineTo(t.map(p));
+    } else {
+        QPainterPath path(m_dc.state().currentPosition);
+        for (const QPointF &p : points) path.lineTo(p);
+        drawShape(path, false, true);
+    }
+    m_dc.state().currentPosition = points.last();
+}
+
+void Canvas::polyBezier(const QPolygonF &points) {
+    if (points.size() < 4) return;
+    QPainterPath path(points[0]);
+    for (qsizetype i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    if (inPath()) {
+        m_path.addPath(m_dc.transform().map(path));
+        return;
+    }
+    drawShape(path, false, true);
+}
+
+void Canvas::polyBezierTo(const QPolygonF &points) {
+    if (points.size() < 3) return;
+    const qsizetype usable = points.size() - points.size() % 3;
+    if (inPath()) {
+        continuePath();
+        const QTransform t = m_dc.transform();
+        for (qsizetype i = 0; i + 2 < usable; i += 3)
+            m_path.cubicTo(t.map(points[i]), t.map(points[i + 1]), t.map(points[i + 2]));
+    } else {
+        QPainterPath path(m_dc.state().currentPosition);
+        for (qsizetype i = 0; i + 2 < usable; i += 3)
+            path.cubicTo(points[i], points[i + 1], points[i + 2]);
+        drawShape(path, false, true);
+    }
+    m_dc.state().currentPosition = points[usable - 1];
+}
+
+void Canvas::polyDraw(const QPolygonF &points, const QByteArray &types) {
+    constexpr quint8 PT_CLOSEFIGURE = 1, PT_LINETO = 2, PT_BEZIERTO = 4, PT_MOVETO = 6;
+    QPainterPath path(m_dc.state().currentPosition);
+    QPointF cp = m_dc.state().currentPosition;
+    for (qsizetype i = 0; i < points.size() && i < types.size(); ++i) {
+        const quint8 type = quint8(types[i]);
+        switch (type & ~PT_CLOSEFIGURE) {
+            case PT_MOVETO:
+                path.moveTo(points[i]);
+                break;
+            case PT_LINETO:
+                path.lineTo(points[i]);
+                break;
+            case PT_BEZIERTO:
+                if (i + 2 >= points.size() || i + 2 >= types.size()) break;
+                path.cubicTo(points[i], points[i + 1], points[i + 2]);
+                i += 2;
+                break;
+            default:
+                break;
+        }
+        cp = points[std::min(i, points.size() - 1)];
+        if (type & PT_CLOSEFIGURE && (type & ~PT_CLOSEFIGURE) != PT_MOVETO) path.closeSubpath();
+    }
+    if (inPath())
+        m_path.addPath(m_dc.transform().map(path));
+    else
+        drawShape(path, false, true);
+    m_dc.state().currentPosition = cp;
+}
+
+void Canvas::polygon(const QPolygonF &points) {
+    if (points.size() < 2) return;
+    QPainterPath path;
+    path.addPolygon(points);
+    path.closeSubpath();
+    drawShape(path, true, true);
+}
+
+void Canvas::polyPolygon(const QList<QPolygonF> &polygons) {
+    QPainterPath path;
+    for (const QPolygonF &points : polygons) {
+        if (points.size() < 2) continue;
+        path.addPolygon(points);
+        path.closeSubpath();
+    }
+    drawShape(path, true, true);
+}
+
+void Canvas::polyPolyline(const QList<QPolygonF> &polylines) {
+    QPainterPath path;
+    for (const QPolygonF &points : polylines)
+        if (points.size() >= 2) path.addPolygon(points);
+    if (inPath())
+        m_path.addPath(m_dc.transform().map(path));
+    else
+        drawShape(path, false, true);
+}
+
+void Canvas::rectangle(const QRectF &box) {
+    QPainterPath path;
+    path.addRect(box.normalized());
+    drawShape(path, true, true);
+}
+
+void Canvas::roundRect(const QRectF &box, QSizeF corner) {
+    QPainterPath path;
+    // GDI gives the corner ellipse's full width and height.
+    path.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2,
+                        std::abs(corner.height()) / 2);
+    drawShape(path, true, true);
+}
+
+void Canvas::ellipse(const QRectF &box) {
+    QPainterPath path;
+    path.addEllipse(box.normalized());
+    drawShape(path, true, true);
+}
+
+QPainterPath Canvas::arcPath(const QRectF &rawBox, QPointF start, QPointF end, ArcKind kind,
+                             QPointF *arcStart, QPointF *arcEnd) const {
+    const QRectF box = rawBox.normalized();
+    const QPointF c = box.center();
+    const qreal rx = box.width() / 2, ry = box.height() / 2;
+    QPainterPath path;
+    if (rx <= 0 || ry <= 0) return path;
+    // Angles of the radials through the given points, in Qt's convention (counter-
+    // clockwise on screen, parametric on the ellipse).
+    const auto angle = [&](QPointF p) {
+        return qRadiansToDegrees(std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx));
+    };
+    const qreal a0 = angle(start), a1 = angle(end);
+    qreal sweep = std::fmod(a1 - a0 + 720.0, 360.0);
+    if (!std::isfinite(sweep)) return path;
+    // GDI draws counter-clockwise in device space unless told otherwise; a mapping that
+    // flips an axis turns the logical direction round.
+    bool counterClockwise = m_dc.state().arcDirection != gdi::AD_CLOCKWISE;
+    if (m_dc.transform().determinant() < 0) counterClockwise = !counterClockwise;
+    if (counterClockwise) {
+        if (sweep <= 0) sweep += 360;
+    } else {
+        sweep -= 360;
+        if (sweep >= 0) sweep -= 360;
+    }
+    const auto pointAt = [&](qreal degrees) {
+        const qreal r = qDegreesToRadians(degrees);
+        return QPointF(c.x() + rx * std::cos(r), c.y() - ry * std::sin(r));
+    };
+    *arcStart = pointAt(a0);
+    *arcEnd = pointAt(a0 + sweep);
+    if (kind == ArcKind::Pie) {
+        path.moveTo(c);
+        path.lineTo(*arcStart);
+    } else {
+        path.moveTo(*arcStart);
+    }
+    path.arcTo(box, a0, sweep);
+    if (kind == ArcKind::Pie || kind == ArcKind::Chord) path.closeSubpath();
+    return path;
+}
+
+void Canvas::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind) {
+    QPointF arcStart, arcEnd;
+    QPainterPath path = arcPath(box, start, end, kind, &arcStart, &arcEnd);
+    if (path.isEmpty()) return;
+    if (kind == ArcKind::ArcTo) {
+        QPainterPath joined(m_dc.state().currentPosition);
+        joined.lineTo(arcStart);
+        joined.connectPath(path);
+        path = joined;
+        if (inPath()) {
+            continuePath();
+            m_path.connectPath(m_dc.transform().map(path));
+        } else {
+            drawShape(path, false, true);
+        }
+        m_dc.state().currentPosition = arcEnd;
+        return;
+    }
+    const bool closed = kind != ArcKind::Arc;
+    drawShape(path, closed, true);
+}
+
+void Canvas::angleArc(QPointF centre, qreal radius, qreal startDegrees, qreal sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees) || radius <= 0) return;
+    sweepDegrees = std::clamp<qreal>(sweepDegrees, -3600, 3600);
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const auto pointAt = [&](qreal degrees) {
+        const qreal r = qDegreesToRadians(degrees);
+        return QPointF(centre.x() + radius * std::cos(r), centre.y() - radius * std::sin(r));
+    };
+    QPainterPath path(m_dc.state().currentPosition);
+    path.lineTo(pointAt(startDegrees));
+    path.arcTo(box, startDegrees, sweepDegrees);
+    if (inPath()) {
+        continuePath();
+        m_path.connectPath(m_dc.transform().map(path));
+    } else {
+        drawShape(path, false, true);
+    }
+    m_dc.state().currentPosition = pointAt(startDegrees + sweepDegrees);
+}
+
+void Canvas::setPixel(QPointF point, const QColor &colour) {
+    syncClip();
+    if (m_clipEmpty) return;
+    const QPointF p = m_dc.transform().map(point);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
+    m_painter.setTransform(m_base);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.fillRect(QRectF(std::floor(p.x()), std::floor(p.y()), 1, 1), colour);
+}
+
+void Canvas::text(QPointF reference, const QString &string, const QList<qreal> &advances,
+                  quint32 options, const std::optional<QRectF> &box) {
+    if (inPath()) return;  // text outlines in paths are not drawn
+    syncClip();
+    if (m_clipEmpty) return;
+    const DcState &s = m_dc.state();
+    const QTransform toPainter = logicalToPainter();
+    const bool updateCp = s.textAlign & gdi::TA_UPDATECP;
+    const QPointF refLogical = updateCp ? s.currentPosition : reference;
+
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (box && (options & kEtoOpaque)) {
+        m_painter.setTransform(toPainter);
+        m_painter.fillRect(box->normalized(), s.backgroundColour);
+    }
+    if (string.isEmpty() || (options & kEtoGlyphIndex)) return;
+
+    // Scale of the logical axes on the painter.
+    const QPointF o = toPainter.map(QPointF(0, 0));
+    const QPointF vx = toPainter.map(QPointF(1, 0)) - o;
+    const QPointF vy = toPainter.map(QPointF(0, 1)) - o;
+    const qreal sx = std::hypot(vx.x(), vx.y()), sy = std::hypot(vy.x(), vy.y());
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+    const QPointF p = toPainter.map(refLogical);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > kMaxCoordinate ||
+        std::abs(p.y()) > kMaxCoordinate)
+        return;
+
+    // Font size in painter pixels; a whole pixel size and a scale for the remainder.
+    const FontSpec &f = s.font;
+    // A zero height asks for the default font, about 12 device pixels.
+    const qreal height = f.height == 0 ? 12 * scaleOf(m_base) : std::abs(qreal(f.height)) * sy;
+    if (!(height > 0.05) || height > 20000) return;
+    QFont font;
+    font.setFamily(mappedFace(f.face));
+    font.setStyleHint(styleHintFor(f));
+    font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 1, 1000)));
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+    const int pixelSize = std::max(1, qRound(std::min<qreal>(height, 2000)));
+    font.setPixelSize(pixelSize);
+    qreal fontScale = height / pixelSize;
+    if (f.height > 0) {  // cell height: ascent plus descent
+        const QFontMetricsF cell(font);
+        if (cell.height() > 0) fontScale *= pixelSize / cell.height();
+    }
+    const QFontMetricsF metrics(font);
+    qreal stretch = 1;
+    if (f.width > 0 && metrics.averageCharWidth() > 0) {
+        stretch = std::clamp(f.width * sx / fontScale / metrics.averageCharWidth(), 0.05, 20.0);
+    }
+    // Local text space: origin at the reference point, x along the baseline, in font
+    // pixels before fontScale.
+    QTransform local;
+    local.translate(p.x(), p.y());
+    local.rotate(-f.escapement / 10.0);
+    local.scale(fontScale * stretch, fontScale);
+
+    const qsizetype n = string.size();
+    QList<qreal> positions;  // local x of each character when advances are given
+    qreal width = 0;
+    const qreal advanceScale = sx / (fontScale * stretch);
+    if (!advances.isEmpty()) {
+        positions.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            positions.append(width);
+            if (i < advances.size() && std::isfinite(advances[i]))
+                width += std::clamp(advances[i], -kMaxCoordinate, kMaxCoordinate) * advanceScale;
+        }
+    } else {
+        width = metrics.horizontalAdvance(string);
+    }
+    qreal x0 = 0;
+    switch (s.textAlign & gdi::TA_CENTER) {
+        case gdi::TA_RIGHT:
+            x0 = -width;
+            break;
+        case gdi::TA_CENTER:
+            x0 = -width / 2;
+            break;
+        default:
+            break;
+    }
+    qreal baseline = 0;
+    switch (s.textAlign & gdi::TA_BASELINE) {
+        case gdi::TA_BASELINE:
+            baseline = 0;
+            break;
+        case gdi::TA_BOTTOM:
+            baseline = -metrics.descent();
+            break;
+        default:
+            baseline = metrics.ascent();
+            break;
+    }
+
+    const bool clipped = box && (options & kEtoClipped);
+    if (clipped) {
+        m_painter.save();
+        m_painter.setTransform(toPainter);
+        m_painter.setClipRect(box->normalized(), Qt::IntersectClip);
+    }
+    m_painter.setTransform(local);
+    if (s.backgroundMode == gdi::OPAQUE)
+        m_painter.fillRect(QRectF(x0, baseline - metrics.ascent(), width, metrics.height()),
+                           s.backgroundColour);
+    m_painter.setFont(font);
+    m_painter.setPen(s.textColour);
+    if (positions.isEmpty()) {
+        m_painter.drawText(QPointF(x0, baseline), string);
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar ch = string[i];
+            if (ch.isLowSurrogate()) continue;
+            const bool pair = ch.isHighSurrogate() && i + 1 < n && string[i + 1].isLowSurrogate();
+            m_painter.drawText(QPointF(x0 + positions[i], baseline), string.mid(i, pair ? 2 : 1));
+        }
+    }
+    if (clipped) m_painter.restore();
+
+    if (updateCp) {
+        qreal endX = x0 + width;
+        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_RIGHT) endX = x0;
+        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_CENTER) return;
+        bool invertible = false;
+        const QTransform back = toPainter.inverted(&invertible);
+        if (invertible) m_dc.state().currentPosition = back.map(local.map(QPointF(endX, 0)));
+    }
+}
+
+void Canvas::image(const QRectF &dest, const QImage &source, const QRectF &sourceRect, quint32 rop,
+                   qreal opacity, bool useAlpha) {
+    if (inPath() || source.isNull()) return;
+    syncClip();
+    if (m_clipEmpty) return;
+    const QTransform toPainter = logicalToPainter();
+    const QRectF mapped = toPainter.mapRect(dest);
+    if (!std::isfinite(mapped.width()) || !std::isfinite(mapped.height()) ||
+        std::abs(mapped.left()) > kMaxCoordinate || std::abs(mapped.right()) > kMaxCoordinate ||
+        std::abs(mapped.top()) > kMaxCoordinate || std::abs(mapped.bottom()) > kMaxCoordinate)
+        return;
+    QImage img = useAlpha ? source : source.convertToFormat(QImage::Format_RGB32);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+        case SRCCOPY:
+            break;
+        case SRCAND:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case SRCPAINT:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case SRCINVERT:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case SRCERASE:
+            mode = QPainter::RasterOp_SourceAndNotDestination;
+            break;
+        case NOTSRCERASE:
+            mode = QPainter::RasterOp_NotSourceAndNotDestination;
+            break;
+        case MERGEPAINT:
+            mode = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        case NOTSRCCOPY:
+            img.invertPixels();
+            break;
+        case DSTCOPY:
+            return;
+        case PATCOPY:
+        case PATPAINT:
+        case PATINVERT:
+        case DSTINVERT:
+        case BLACKNESS:
+        case WHITENESS:
+            patBlt(dest, rop);
+            return;
+        default:
+            break;
+    }
+    if (mode != QPainter::CompositionMode_SourceOver && !m_rasterOps)
+        mode = QPainter::CompositionMode_SourceOver;
+    m_painter.setTransform(toPainter);
+    m_painter.setCompositionMode(mode);
+    const QRectF target = mapped;
+    const bool enlarging = target.width() >= std::abs(sourceRect.width()) &&
+                           target.height() >= std::abs(sourceRect.height());
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarging);
+    m_painter.setOpacity(std::clamp<qreal>(opacity, 0, 1));
+    // Mirroring is given by negative extents.
+    QRectF d = dest;
+    QRectF srcRect = sourceRect;
+    QImage drawn = img;
+    if (d.width() < 0 || srcRect.width() < 0 || d.height() < 0 || srcRect.height() < 0) {
+        const bool flipX = (d.width() < 0) != (srcRect.width() < 0);
+        const bool flipY = (d.height() < 0) != (srcRect.height() < 0);
+        d = d.normalized();
+        srcRect = srcRect.normalized();
+        const QRect cut = srcRect.toAlignedRect().intersected(img.rect());
+        drawn = img.copy(cut).mirrored(flipX, flipY);
+        srcRect = QRectF(QPointF(0, 0), QSizeF(cut.size()));
+    }
+    m_painter.drawImage(d, drawn, srcRect);
+    m_painter.setOpacity(1);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::patBlt(const QRectF &box, quint32 rop) {
+    if (inPath()) return;
+    syncClip();
+    if (m_clipEmpty) return;
+    const QTransform toPainter = logicalToPainter();
+    QBrush brush;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+        case BLACKNESS:
+            brush = QBrush(Qt::black);
+            break;
+        case WHITENESS:
+            brush = QBrush(Qt::white);
+            break;
+        case DSTINVERT:
+            brush = QBrush(Qt::black);
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        case PATINVERT:
+            brush = makeBrush(m_dc.state().brush, toPainter);
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case DSTCOPY:
+            return;
+        default:
+            brush = makeBrush(m_dc.state().brush, toPainter);
+            break;
+    }
+    if (brush.style() == Qt::NoBrush) return;
+    if (mode != QPainter::CompositionMode_SourceOver && !m_rasterOps) return;
+    QPainterPath path;
+    path.addRect(box.normalized());
+    const QRectF mapped = toPainter.mapRect(box);
+    if (!std::isfinite(mapped.width()) || std::abs(mapped.left()) > kMaxCoordinate ||
+        std::abs(mapped.top()) > kMaxCoordinate || std::abs(mapped.right()) > kMaxCoordinate ||
+        std::abs(mapped.bottom()) > kMaxCoordinate)
+        return;
+    m_painter.setTransform(toPainter);
+    m_painter.setCompositionMode(mode);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.fillPath(path, brush);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::fillRegion(const QPainterPath &region, const QTransform &toReference,
+                        const BrushSpec &spec) {
+    if (inPath()) return;
+    syncClip();
+    if (m_clipEmpty) return;
+    const QPainterPath mapped = toReference.map(region);
+    if (!sane(mapped)) return;
+    m_painter.setTransform(m_base);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.fillPath(mapped, makeBrush(spec, m_base));
+}
+
+void Canvas::frameRegion(const QPainterPath &region, const QTransform &toReference,
+                         const BrushSpec &spec, QSizeF width) {
+    if (inPath()) return;
+    syncClip();
+    if (m_clipEmpty) return;
+    const QPainterPath mapped = toReference.map(region);
+    if (!sane(mapped)) return;
+    const qreal w = std::clamp<qreal>(
+        std::max(std::abs(width.width()), std::abs(width.height())) * scaleOf(toReference), 0,
+        1000);
+    m_painter.setTransform(m_base);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // GDI draws the frame inside the region.
+    m_painter.save();
+    m_painter.setClipPath(mapped, Qt::IntersectClip);
+    m_painter.strokePath(mapped, QPen(makeBrush(spec, m_base), std::max<qreal>(w, 1) * 2));
+    m_painter.restore();
+}
+
+void Canvas::invertRegion(const QPainterPath &region, const QTransform &toReference) {
+    if (inPath() || !m_rasterOps) return;
+    syncClip();
+    if (m_clipEmpty) return;
+    const QPainterPath mapped = toReference.map(region);
+    if (!sane(mapped)) return;
+    m_painter.setTransform(m_base);
+    m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter.fillPath(mapped, Qt::black);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::beginPath() {
+    m_path = QPainterPath();
+    m_path.moveTo(m_dc.transform().map(m_dc.state().currentPosition));
+    m_pathOpen = true;
+}
+
+void Canvas::abortPath() {
+    m_path = QPainterPath();
+    m_pathOpen = false;
+}
+
+void Canvas::closeFigure() {
+    if (inPath()) m_path.closeSubpath();
+}
+
+void Canvas::fillPath() {
+    m_pathOpen = false;
+    QPainterPath path = m_path;
+    m_path = QPainterPath();
+    syncClip();
+    if (m_clipEmpty || !sane(path)) return;
+    // Open figures are closed for filling.
+    setFill(path);
+    QPen pen(Qt::NoPen);
+    QBrush brush = makeBrush(m_dc.state().brush, logicalToPainter());
+    if (brush.style() == Qt::NoBrush || !applyRop2(pen, brush)) return;
+    m_painter.setTransform(m_base);
+    m_painter.fillPath(path, brush);
+}
+
+void Canvas::strokePath() {
+    m_pathOpen = false;
+    const QPainterPath path = m_path;
+    m_path = QPainterPath();
+    syncClip();
+    if (m_clipEmpty || !sane(path)) return;
+    QPen pen = makePen(m_dc.transform());
+    QBrush brush(Qt::NoBrush);
+    if (pen.style() == Qt::NoPen || !applyRop2(pen, brush)) return;
+    m_painter.setTransform(m_base);
+    m_painter.strokePath(path, pen);
+}
+
+void Canvas::strokeAndFillPath() {
+    const QPainterPath path = m_path;
+    fillPath();
+    m_path = path;
+    strokePath();
+}
+
+void Canvas::widenPath() {
+    if (m_path.isEmpty()) return;
+    QPainterPathStroker stroker(makePen(m_dc.transform()));
+    m_path = stroker.createStroke(m_path);
+}
+
+void Canvas::selectClipPath(int mode) {
+    m_pathOpen = false;
+    QPainterPath path = m_path;
+    m_path = QPainterPath();
+    if (!sane(path)) return;
+    setFill(path);
+    m_dc.combineClip(path, mode, m_whole);
+}
+
+void Canvas::intersectClipRect(const QRectF &box) {
+    QPainterPath path;
+    path.addRect(box.normalized());
+    const QPainterPath mapped = m_dc.transform().map(path);
+    if (!sane(mapped)) return;
+    m_dc.combineClip(mapped, gdi::RGN_AND, m_whole);
+}
+
+void Canvas::excludeClipRect(const QRectF &box) {
+    QPainterPath path;
+    path.addRect(box.normalized());
+    const QPainterPath mapped = m_dc.transform().map(path);
+    if (!sane(mapped)) return;
+    m_dc.combineClip(mapped, gdi::RGN_DIFF, m_whole);
+}
+
+}  // namespace pictavo::metafile
