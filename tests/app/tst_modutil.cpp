@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QLabel>
+#include <QWidget>
+
+#include "app/delay.h"
+#include "app/frmsplash.h"
+#include "app/modutil.h"
+#include "settings/creg.h"
+
+using namespace pictavo;
+
+class TestModUtil : public QObject {
+    Q_OBJECT
+private slots:
+    void titleCaseName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("at sign counts as a capital") << "A@B" << "A@b";
+        QTest::newRow("letter after digit stays small") << "3D-ICON" << "3d-Icon";
+        QTest::newRow("single letter") << "x" << "X";
+        QTest::newRow("underscore and dot") << "MY_ICON2X.ICO" << "My_Icon2x.Ico";
+        QTest::newRow("blank") << "hello world.bmp" << "Hello World.Bmp";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("accented letter starts a word") << QStringLiteral("caf\u00e9x.ico")
+                                                       << QStringLiteral("Caf\u00e9X.Ico");
+    }
+    void titleCaseName() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TitleCaseName(text), expected);
+    }
+
+    void properCase_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper word") << "ICONS" << "Icons";
+        QTest::newRow("two words") << "my icons" << "My icons";
+        QTest::newRow("single letter") << "q" << "Q";
+    }
+    void properCase() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ProperCase(text).value_or(QStringLiteral("<none>")), expected);
+    }
+    void properCaseOfEmptyFails() { QVERIFY(!ProperCase(QString()).has_value()); }
+
+    void joinPath_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("root") << "/" << "A.ICO" << "/A.ICO";
+        QTest::newRow("folder") << "/media/c/ICONS" << "A.ICO" << "/media/c/ICONS/A.ICO";
+        QTest::newRow("trailing separator") << "/media/c/" << "A.ICO" << "/media/c/A.ICO";
+        QTest::newRow("empty folder") << "" << "A.ICO" << "/A.ICO";
+        QTest::newRow("empty name") << "/media/c" << "" << "/media/c/";
+    }
+    void joinPath() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(JoinPath(folder, name), expected);
+    }
+
+    void afterLast_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("last part") << "/media/c/ICONS/NEW" << "NEW";
+        QTest::newRow("trailing separator") << "/media/c/ICONS/" << "";
+        QTest::newRow("root") << "/" << "";
+        QTest::newRow("no separator") << "ICONS" << "ICONS";
+    }
+    void afterLast() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(AfterLast(text, QStringLiteral("/")), expected);
+    }
+
+    void formPositionRoundTrip() {
+        MemorySettingsStore store;
+        CReg reg(store);
+        reg.setTitle(QStringLiteral("Pictavo"));
+        QWidget window;
+        window.setGeometry(40, 30, 100, 80);
+        QVERIFY(SaveFormPos(reg, QStringLiteral("Form Icon"), window));
+        reg.setSection(QStringLiteral("Form Icon"));
+        QCOMPARE(reg.GetKey(QStringLiteral("Top")), QStringLiteral("450"));
+        QCOMPARE(reg.GetKey(QStringLiteral("Left")), QStringLiteral("600"));
+
+        QWidget other;
+        other.setGeometry(5, 6, 100, 80);
+        RestoreFormPos(reg, QStringLiteral("Form Icon"), other);
+        QCOMPARE(other.geometry(), QRect(40, 30, 100, 80));
+    }
+
+    void restoreKeepsDesignPositionForBadValues() {
+        MemorySettingsStore store;
+        CReg reg(store);
+        reg.setTitle(QStringLiteral("Pictavo"));
+        reg.setSection(QStringLiteral("Browser"));
+        reg.SaveKey(QStringLiteral("Top"), QStringLiteral("not a number"));
+        QWidget window;
+        window.setGeometry(5, 6, 100, 80);
+        RestoreFormPos(reg, QStringLiteral("Browser"), window);  // Left missing, Top bad
+        QCOMPARE(window.geometry().topLeft(), QPoint(5, 6));
+    }
+
+    void centerForm() {
+        QWidget window;
+        window.setGeometry(0, 0, 101, 60);
+        CenterForm(window);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // An exact half goes to the even neighbour.
+        const double x = (screen.width() - 101) / 2.0;
+        const int expectedX = x - int(x) == 0.5 ? (int(x) % 2 == 0 ? int(x) : int(x) + 1) : int(x);
+        QCOMPARE(window.geometry().left(), screen.left() + expectedX);
+        QCOMPARE(window.geometry().top(), screen.top() + (screen.height() - 60) / 2);
+        QCOMPARE(window.size(), QSize(101, 60));
+    }
+
+    void splashIsCentredToThePixel() {
+        FrmSplash splash;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(splash.size(), QSize(239, 102));
+        // (screen - 239) / 2 has a half; it goes to the even neighbour.
+        const double x = (screen.width() - 239) / 2.0;
+        const int expectedX = int(x) % 2 == 0 ? int(x) : int(x) + 1;
+        QCOMPARE(splash.pos(), QPoint(screen.left() + expectedX, screen.top() + (screen.height() - 102) / 2));
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(splash.Label2->text().endsWith(QStringLiteral("\r\n\r\nLoading Program, Please Wait...\r\n")));
+        QCOMPARE(splash.Label2->text().count(QStringLiteral("\r\n")), 4);
+    }
+
+    void delayWaitsAndKeepsEventsRunning() {
+        bool ran = false;
+        QTimer::singleShot(20, [&] { ran = true; });
+        QElapsedTimer clock;
+        clock.start();
+        Delay(0.15);
+        QVERIFY(clock.elapsed() >= 150);
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(TestModUtil)
+#include "tst_modutil.moc"
