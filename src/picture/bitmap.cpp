@@ -19,9 +19,13 @@ Picture::Loaded fromDib(const DibImage &dib) {
 }
 }  // namespace
 
-Picture::Loaded loadBitmapFile(const QByteArray &bytes) { return fromDib(decodeBitmapFile(bytes)); }
+Picture::Loaded loadBitmapFile(const QByteArray &bytes) {
+    return fromDib(decodeBitmapFile(bytes));
+}
 
-Picture::Loaded loadPackedDib(const QByteArray &bytes) { return fromDib(decodePackedDib(bytes)); }
+Picture::Loaded loadPackedDib(const QByteArray &bytes) {
+    return fromDib(decodePackedDib(bytes));
+}
 
 Picture::Loaded loadQtImage(const QByteArray &bytes) {
     QBuffer buffer;

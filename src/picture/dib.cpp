@@ -67,8 +67,8 @@ struct Header {
 LoadError parseHeader(QByteArrayView info, const DibOptions &options, Header &h) {
     if (info.size() < 4) return LoadError::Truncated;
     h.size = qFromLittleEndian<quint32>(info.data());
-    const bool windows = h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 ||
-                         h.size == 124;
+    const bool windows =
+        h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size == 124;
     const bool os2 = !windows && h.size >= 16 && h.size <= 64;
     if (h.size != 12 && !windows && !os2) return LoadError::Corrupt;
     if (info.size() < h.size) return LoadError::Truncated;
@@ -128,8 +128,7 @@ LoadError parseHeader(QByteArrayView info, const DibOptions &options, Header &h)
             break;
         case BiBitfields:
         case BiAlphaBitfields:
-            if (h.bitCount != 16 && h.bitCount != 24 && h.bitCount != 32)
-                return LoadError::Corrupt;
+            if (h.bitCount != 16 && h.bitCount != 24 && h.bitCount != 32) return LoadError::Corrupt;
             if (h.size < 52) {
                 const int count = h.compression == BiAlphaBitfields ? 4 : 3;
                 h.maskBytesAfterHeader = 4 * count;
@@ -137,17 +136,15 @@ LoadError parseHeader(QByteArrayView info, const DibOptions &options, Header &h)
                 const FieldReader m{info, info.size()};
                 for (int i = 0; i < count; ++i) h.masks[i] = m.u32(h.size + 4 * i);
             }
-            if (h.masks[0] == 0 && h.masks[1] == 0 && h.masks[2] == 0)
-                return LoadError::Corrupt;
+            if (h.masks[0] == 0 && h.masks[1] == 0 && h.masks[2] == 0) return LoadError::Corrupt;
             break;
         case BiJpeg:
         case BiPng:
             if (options.iconImage) return LoadError::Unsupported;
             break;
         default:
-            return h.compression >= BiCmyk && h.compression <= BiCmykRle4
-                       ? LoadError::Unsupported
-                       : LoadError::Corrupt;
+            return h.compression >= BiCmyk && h.compression <= BiCmykRle4 ? LoadError::Unsupported
+                                                                          : LoadError::Corrupt;
     }
 
     if (h.core)
@@ -228,7 +225,10 @@ struct DirectDecoder {
     bool plain;  // 8-bit channels where a 24/32-bit BI_RGB pixel keeps them
 
     DirectDecoder(const Header &h)
-        : red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]),
+        : red(h.masks[0]),
+          green(h.masks[1]),
+          blue(h.masks[2]),
+          alpha(h.masks[3]),
           bits(h.bitCount),
           plain(h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF &&
                 (h.masks[3] == 0 || h.masks[3] == 0xFF000000u)) {}
@@ -264,7 +264,9 @@ void decodeRle(QByteArrayView data, bool rle4, const Palette &palette, QImage &i
     qsizetype pos = 0;
     qint64 x = 0;
     qint64 row = 0;
-    const auto line = [&] { return reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - row))); };
+    const auto line = [&] {
+        return reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - row)));
+    };
     while (row < height && pos + 2 <= n) {
         const quint32 count = d[pos];
         const quint32 value = d[pos + 1];
@@ -292,8 +294,8 @@ void decodeRle(QByteArrayView data, bool rle4, const Palette &palette, QImage &i
             for (quint32 i = 0; i < value && x < width; ++i, ++x) {
                 const qsizetype at = rle4 ? i / 2 : i;
                 if (at >= available) break;
-                const quint32 index = rle4 ? ((i & 1) ? d[pos + at] & 0x0F : d[pos + at] >> 4)
-                                           : d[pos + at];
+                const quint32 index =
+                    rle4 ? ((i & 1) ? d[pos + at] & 0x0F : d[pos + at] >> 4) : d[pos + at];
                 dst[x] = palette[index];
             }
             pos += (bytes + 1) & ~qsizetype(1);
@@ -308,8 +310,7 @@ DibImage fromEmbedded(QByteArrayView bits, quint32 compression, qint64 pixelLimi
     QImageReader reader(&buffer, compression == BiPng ? "png" : "jpeg");
     const QSize size = reader.size();
     if (!size.isValid()) return {{}, {}, 0, LoadError::Corrupt};
-    if (qint64(size.width()) * size.height() > pixelLimit)
-        return {{}, {}, 0, LoadError::TooLarge};
+    if (qint64(size.width()) * size.height() > pixelLimit) return {{}, {}, 0, LoadError::TooLarge};
     QImage image = reader.read();
     if (image.isNull()) return {{}, {}, 0, LoadError::Corrupt};
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -359,7 +360,8 @@ DibImage decodeParsed(const Header &h, QByteArrayView info, QByteArrayView bits,
     const bool rle = h.compression == BiRle8 || h.compression == BiRle4;
     const qint64 rows = rle ? h.height : std::min<qint64>(h.height, bits.size() / stride);
     // An icon's colour rows must all be there; a bitmap is drawn as far as its rows go.
-    if (rows == 0 || (options.iconImage && rows < h.height)) return {{}, {}, 0, LoadError::Truncated};
+    if (rows == 0 || (options.iconImage && rows < h.height))
+        return {{}, {}, 0, LoadError::Truncated};
 
     QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
     if (image.isNull()) return {{}, {}, 0, LoadError::TooLarge};
@@ -374,7 +376,8 @@ DibImage decodeParsed(const Header &h, QByteArrayView info, QByteArrayView bits,
         const DirectDecoder direct(h);
         const bool alphaFromFile = h.bitCount > 8 && direct.alpha.present();
         for (qint64 r = 0; r < rows; ++r, src += stride) {
-            auto *dst = reinterpret_cast<QRgb *>(image.scanLine(int(h.topDown ? r : h.height - 1 - r)));
+            auto *dst =
+                reinterpret_cast<QRgb *>(image.scanLine(int(h.topDown ? r : h.height - 1 - r)));
             if (h.bitCount <= 8)
                 decodeIndexedRow(src, dst, h.width, h.bitCount, palette);
             else
@@ -390,7 +393,8 @@ DibImage decodeParsed(const Header &h, QByteArrayView info, QByteArrayView bits,
     if (options.iconImage && !alphaUsed) {
         // The AND mask follows the colour rows; rows it lacks leave their pixels opaque.
         const qint64 maskStride = (h.width + 31) / 32 * 4;
-        const QByteArrayView maskBits = bits.sliced(std::min<qint64>(bits.size(), stride * h.height));
+        const QByteArrayView maskBits =
+            bits.sliced(std::min<qint64>(bits.size(), stride * h.height));
         QImage mask(int(h.width), int(h.height), QImage::Format_Mono);
         if (mask.isNull()) return {{}, {}, 0, LoadError::TooLarge};
         mask.setColorTable({kOpaqueBlack, 0xFFFFFFFFu});
@@ -427,7 +431,8 @@ DibImage decodePackedDib(QByteArrayView packed, const DibOptions &options) {
     qint64 bitsStart = h.bitsStart();
     if (bitsStart > packed.size()) return {{}, {}, 0, LoadError::Truncated};
     // Clipboard writers put the three masks after a V4/V5 header as well as inside it.
-    if (h.size > 40 && h.usesMasks() && h.withinLimit() && packed.size() - bitsStart >= 12 + h.stride() * h.height) {
+    if (h.size > 40 && h.usesMasks() && h.withinLimit() &&
+        packed.size() - bitsStart >= 12 + h.stride() * h.height) {
         const FieldReader m{packed, packed.size()};
         if (m.u32(bitsStart) == h.masks[0] && m.u32(bitsStart + 4) == h.masks[1] &&
             m.u32(bitsStart + 8) == h.masks[2])

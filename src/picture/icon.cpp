@@ -34,8 +34,8 @@ Decoded fromPng(QByteArrayView data, qint64 pixelLimit) {
     Decoded result;
     const bool alpha = image.hasAlphaChannel();
     result.image.bitCount = alpha || image.depth() != 32 ? image.depth() : 24;
-    result.image.image = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
-                                                     : QImage::Format_RGB32);
+    result.image.image =
+        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return result;
 }
 
@@ -90,15 +90,19 @@ RasterImage fromDib(const DibImage &dib) {
 }  // namespace
 
 Picture::Loaded loadIconFile(const QByteArray &bytes) {
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](qsizetype at) {
+        return qFromLittleEndian<quint16>(bytes.constData() + at);
+    };
+    const auto u32 = [&](qsizetype at) {
+        return qFromLittleEndian<quint32>(bytes.constData() + at);
+    };
     if (bytes.size() < 6) return {{}, LoadError::Truncated};
     const quint16 type = u16(2);
     if (u16(0) != 0 || (type != 1 && type != 2)) return {{}, LoadError::UnknownFormat};
     const qsizetype declared = u16(4);
     if (declared == 0) return {{}, LoadError::Corrupt};
-    const qsizetype listed = std::min<qsizetype>(
-        {declared, (bytes.size() - 6) / kDirectoryEntryBytes, kMaxImages});
+    const qsizetype listed =
+        std::min<qsizetype>({declared, (bytes.size() - 6) / kDirectoryEntryBytes, kMaxImages});
     if (listed == 0) return {{}, LoadError::Truncated};
 
     // One pixel budget for the whole file, so a directory of many large entries (or many
@@ -136,7 +140,8 @@ Picture::Loaded loadIconFile(const QByteArray &bytes) {
         budget -= qint64(decoded.image.image.width()) * decoded.image.image.height();
         images.append(std::move(decoded.image));
     }
-    if (images.isEmpty()) return {{}, firstError == LoadError::None ? LoadError::Corrupt : firstError};
+    if (images.isEmpty())
+        return {{}, firstError == LoadError::None ? LoadError::Corrupt : firstError};
     return {Picture(std::make_shared<RasterPicture>(std::move(images), type == 2)),
             LoadError::None};
 }

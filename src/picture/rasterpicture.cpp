@@ -48,7 +48,8 @@ bool paintWithRasterOps(QPainter &painter, const QRect &target, const RasterImag
     const auto scaled = [&](const QImage &source) {
         return source.size() == deviceRect.size()
                    ? source
-                   : source.scaled(deviceRect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                   : source.scaled(deviceRect.size(), Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
     };
     painter.save();
     painter.resetTransform();
@@ -66,9 +67,8 @@ RasterPicture::RasterPicture(const QList<QImage> &images) {
     for (const QImage &image : images) {
         RasterImage entry;
         entry.bitCount = image.hasAlphaChannel() || image.depth() != 32 ? image.depth() : 24;
-        entry.image = image.convertToFormat(image.hasAlphaChannel()
-                                                ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32);
+        entry.image = image.convertToFormat(
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         m_images.append(entry);
     }
     if (!m_images.isEmpty()) m_naturalIndex = indexFor(m_images, QSize(32, 32));

@@ -35,7 +35,9 @@ QList<QRgb> paletteOf(const QImage &image, int bits) {
     return palette;
 }
 
-int stride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+int stride(int width, int bits) {
+    return ((width * bits + 31) / 32) * 4;
+}
 
 // Pixel rows bottom-up; heightFactor 2 makes room for an icon's AND mask.
 QByteArray dibBits(const QImage &image, int bits, const QList<QRgb> &palette) {
@@ -101,7 +103,8 @@ QByteArray iconEntryData(const IconImage &entry) {
     for (int y = image.height() - 1; y >= 0; --y) {
         QByteArray row(maskStride, '\0');
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) == 0) row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
         mask += row;
     }
     return infoHeader(image.width(), image.height() * 2, entry.bits, colour.size() + mask.size(),
@@ -153,7 +156,9 @@ QByteArray encodeBmp(const QImage &image, int bits) {
     return out + dib;
 }
 
-QByteArray encodeIcon(const QList<IconImage> &images) { return iconContainer(images, 1, {}); }
+QByteArray encodeIcon(const QList<IconImage> &images) {
+    return iconContainer(images, 1, {});
+}
 
 QByteArray encodeCursor(const QList<IconImage> &images, QPoint hotspot) {
     return iconContainer(images, 2, hotspot);
@@ -191,8 +196,7 @@ int indexIn(const QList<QRgb> &palette, QRgb c) {
 }
 
 std::array<quint32, 4> specMasks(const DibSpec &spec) {
-    if (spec.masks != std::array<quint32, 4>{})
-        return spec.masks;
+    if (spec.masks != std::array<quint32, 4>{}) return spec.masks;
     if (spec.bits == 16) return {0x7C00, 0x03E0, 0x001F, 0};
     return {0xFF0000, 0xFF00, 0xFF, 0};
 }
@@ -277,10 +281,9 @@ DibParts encodeDibParts(const QImage &source, const DibSpec &spec) {
                 } else if (spec.bits == 32 && !fields) {
                     qToLittleEndian<quint32>(c, row.data() + x * 4);
                 } else {
-                    const quint32 v = packChannel(qRed(c), masks[0]) |
-                                      packChannel(qGreen(c), masks[1]) |
-                                      packChannel(qBlue(c), masks[2]) |
-                                      packChannel(qAlpha(c), masks[3]);
+                    const quint32 v =
+                        packChannel(qRed(c), masks[0]) | packChannel(qGreen(c), masks[1]) |
+                        packChannel(qBlue(c), masks[2]) | packChannel(qAlpha(c), masks[3]);
                     for (int i = 0; i < spec.bits / 8; ++i)
                         row[x * (spec.bits / 8) + i] = char(v >> (8 * i));
                 }

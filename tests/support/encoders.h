@@ -43,8 +43,8 @@ QByteArray encodeBmp(const QImage &image, const DibSpec &spec);  // with the fil
 QByteArray encodeRle(const QImage &image, const QList<QRgb> &palette, int bits);
 
 struct IconImage {
-    QImage image;   // the colours; pixels with alpha 0 get the AND mask bit set
-    int bits = 32;  // 1, 4, 8, 24 or 32
+    QImage image;      // the colours; pixels with alpha 0 get the AND mask bit set
+    int bits = 32;     // 1, 4, 8, 24 or 32
     bool png = false;  // store the image as PNG instead of a DIB
 };
 // An icon image as a DIB of any variant: the height doubled, the AND mask (set where the
