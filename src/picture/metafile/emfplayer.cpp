@@ -737,7 +737,10 @@ void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &f
     const QRectF &f = frame.frame;
     if (f.isEmpty() || target.isEmpty()) return;
     const qreal sx = target.width() / f.width(), sy = target.height() / f.height();
-    const QTransform base(sx, 0, 0, sy, target.left() - f.left() * sx, target.top() - f.top() * sy);
+    // The caller's own transform stays under ours.
+    const QTransform base =
+        QTransform(sx, 0, 0, sy, target.left() - f.left() * sx, target.top() - f.top() * sy) *
+        painter.worldTransform();
     DeviceContext dc(frame.pixelsPerMm);
     Canvas canvas(painter, dc, base, f);
     EmfPlayer(bytes, layout, canvas).play();

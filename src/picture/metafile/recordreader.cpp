@@ -76,6 +76,7 @@ Scanned<WmfLayout> scanWmf(const QByteArray &bytes) {
     layout.recordsBegin = pos;
 
     bool sawEof = false;
+    LoadError stop = LoadError::Truncated;
     while (pos < bytes.size()) {
         if (!all.has(pos, 6)) break;
         const qint64 size = qint64(all.u32(pos)) * 2;
@@ -84,7 +85,9 @@ Scanned<WmfLayout> scanWmf(const QByteArray &bytes) {
             sawEof = true;
             break;
         }
-        if (size < 6 || size > bytes.size() - pos) break;  // draw what came before
+        // A bad record ends the sound part of the stream: what came before is drawn.
+        if (size < 6) stop = LoadError::Corrupt;
+        if (size < 6 || size > bytes.size() - pos) break;
         if (++layout.recordCount > kMaxRecords) return {layout, LoadError::TooLarge};
         const Record record(function, all.data() + pos, qsizetype(size));
         if (function == kWmfSetWindowOrg && !layout.windowOrg && record.has(6, 4))
@@ -96,8 +99,7 @@ Scanned<WmfLayout> scanWmf(const QByteArray &bytes) {
         pos += size;
     }
     layout.recordsEnd = pos;
-    if (!sawEof && layout.recordCount == 0)
-        return {layout, pos >= bytes.size() ? LoadError::Truncated : LoadError::Corrupt};
+    if (!sawEof && layout.recordCount == 0) return {layout, stop};
     return result;
 }
 
@@ -124,10 +126,12 @@ Scanned<EmfLayout> scanEmf(const QByteArray &bytes) {
     layout.recordsBegin = pos;
 
     bool sawEof = false;
+    LoadError stop = LoadError::Truncated;
     while (pos < bytes.size()) {
         if (!all.has(pos, 8)) break;
         const quint32 type = all.u32(pos);
         const qint64 size = all.u32(pos + 4);
+        if (size < 8 || size % 4 != 0) stop = LoadError::Corrupt;
         if (size < 8 || size % 4 != 0 || size > bytes.size() - pos) break;
         if (type == kEmrEof) {
             sawEof = true;
@@ -137,8 +141,7 @@ Scanned<EmfLayout> scanEmf(const QByteArray &bytes) {
         pos += size;
     }
     layout.recordsEnd = pos;
-    if (!sawEof && layout.recordCount == 0)
-        return {layout, pos >= bytes.size() ? LoadError::Truncated : LoadError::Corrupt};
+    if (!sawEof && layout.recordCount == 0) return {layout, stop};
     return result;
 }
 

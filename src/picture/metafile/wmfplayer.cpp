@@ -636,7 +636,9 @@ void playWmf(const QByteArray &bytes, const WmfLayout &layout, const WmfFrame &f
                            std::abs(frame.windowExt.height()));
     if (reference.isEmpty() || target.isEmpty()) return;
     const qreal sx = target.width() / reference.width(), sy = target.height() / reference.height();
-    const QTransform base(sx, 0, 0, sy, target.left(), target.top());
+    // The caller's own transform stays under ours.
+    const QTransform base =
+        QTransform(sx, 0, 0, sy, target.left(), target.top()) * painter.worldTransform();
     // The player stands where an application would: its viewport is the frame, and the
     // window starts as the frame's window until the file sets its own.
     DeviceContext dc(QSizeF(96 / 25.4, 96 / 25.4));

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// Small WMF and EMF writers for test fixtures, fuzz seeds and sample pictures: each call
+// appends one record, finish() puts the header in front.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+namespace pictavo::testsupport {
+
+class WmfWriter {
+public:
+    WmfWriter() = default;
+    // A placeable header with this bounding box (logical units) and resolution.
+    void setPlaceable(const QRect &bounds, int unitsPerInch) {
+        m_placeable = bounds;
+        m_unitsPerInch = unitsPerInch;
+    }
+
+    // A record of the given 16-bit parameter words, or of raw parameter bytes (padded).
+    void record(quint16 function, const QList<qint16> &params);
+    void recordBytes(quint16 function, const QByteArray &params);
+
+    void setMapMode(int mode) { record(0x0103, {qint16(mode)}); }
+    void setWindowOrg(QPoint org) { record(0x020B, {qint16(org.y()), qint16(org.x())}); }
+    void setWindowExt(QSize ext) { record(0x020C, {qint16(ext.height()), qint16(ext.width())}); }
+    void setBkMode(int mode) { record(0x0102, {qint16(mode)}); }
+    void setBkColor(QColor colour);
+    void setTextColor(QColor colour);
+    void setTextAlign(int align) { record(0x012E, {qint16(align)}); }
+    void setPolyFillMode(int mode) { record(0x0106, {qint16(mode)}); }
+    void setRop2(int rop) { record(0x0104, {qint16(rop)}); }
+    void saveDc() { record(0x001E, {}); }
+    void restoreDc(int which) { record(0x0127, {qint16(which)}); }
+
+    // Object creation returns the slot the object lands in (lowest free slot).
+    int createPen(int style, int width, QColor colour);
+    int createBrush(int style, QColor colour, int hatch = 0);
+    int createFont(int height, const QByteArray &face, int weight = 400, bool italic = false,
+                   int escapement = 0, int charSet = 0);
+    int createRegion(const QRect &box);  // a one-rectangle region
+    int createDibPatternBrush(const QByteArray &dib);
+    void selectObject(int slot) { record(0x012D, {qint16(slot)}); }
+    void deleteObject(int slot);
+    void selectClipRegion(int slot) { record(0x012C, {qint16(slot)}); }
+
+    void moveTo(QPoint p) { record(0x0214, {qint16(p.y()), qint16(p.x())}); }
+    void lineTo(QPoint p) { record(0x0213, {qint16(p.y()), qint16(p.x())}); }
+    void rectangle(const QRect &r) { record(0x041B, ltrbReversed(r)); }
+    void ellipse(const QRect &r) { record(0x0418, ltrbReversed(r)); }
+    void roundRect(const QRect &r, QSize corner);
+    void arc(quint16 function, const QRect &box, QPoint start, QPoint end);  // 0x0817/081A/0830
+    void polygon(const QPolygon &points) { poly(0x0324, points); }
+    void polyline(const QPolygon &points) { poly(0x0325, points); }
+    void polyPolygon(const QList<QPolygon> &polygons);
+    void setPixel(QPoint p, QColor colour);
+    void patBlt(const QRect &r, quint32 rop);
+    void textOut(QPoint p, const QByteArray &text);
+    void extTextOut(QPoint p, const QByteArray &text, int options = 0,
+                    std::optional<QRect> box = {}, const QList<qint16> &dx = {});
+    void intersectClipRect(const QRect &r) { record(0x0416, ltrbReversed(r)); }
+    void excludeClipRect(const QRect &r) { record(0x0415, ltrbReversed(r)); }
+    // StretchDIBits with a packed DIB (from encodeDib); source in DIB pixels.
+    void stretchDib(const QRect &dest, const QRect &source, const QByteArray &dib,
+                    quint32 rop = 0x00CC0020);
+
+    QByteArray finish() const;
+    int objectSlots() const { return int(m_slots.size()); }
+
+private:
+    static QList<qint16> ltrbReversed(const QRect &r);
+    void poly(quint16 function, const QPolygon &points);
+    int takeSlot();
+
+    QByteArray m_records;
+    std::optional<QRect> m_placeable;
+    int m_unitsPerInch = 1440;
+    quint32 m_maxRecordWords = 3;
+    std::vector<bool> m_slots;
+};
+
+class EmfWriter {
+public:
+    // The picture covers size pixels of a 96-dpi reference device, from (0, 0).
+    explicit EmfWriter(QSize size);
+    // A frame given in 0.01 mm, on the same 96-dpi device.
+    static EmfWriter withFrame(const QRect &frameHundredthsMm);
+
+    void recordBytes(quint32 type, const QByteArray &params);  // padded to 4 bytes
+    void record(quint32 type, const QList<qint32> &params);
+
+    void setMapMode(int mode) { record(17, {mode}); }
+    void setWindowOrg(QPoint p) { record(10, {p.x(), p.y()}); }
+    void setWindowExt(QSize s) { record(9, {s.width(), s.height()}); }
+    void setViewportOrg(QPoint p) { record(12, {p.x(), p.y()}); }
+    void setViewportExt(QSize s) { record(11, {s.width(), s.height()}); }
+    void setWorldTransform(const QTransform &t);
+    void modifyWorldTransform(const QTransform &t, int mode);
+    void setBkMode(int mode) { record(18, {mode}); }
+    void setTextAlign(int align) { record(22, {align}); }
+    void setTextColor(QColor colour);
+    void setPolyFillMode(int mode) { record(19, {mode}); }
+    void setRop2(int rop) { record(20, {rop}); }
+    void setArcDirection(int dir) { record(57, {dir}); }
+    void saveDc() { record(33, QList<qint32>{}); }
+    void restoreDc(int which) { record(34, {which}); }
+
+    void createPen(quint32 index, int style, int width, QColor colour);
+    void extCreatePen(quint32 index, quint32 style, int width, QColor colour);
+    void createBrush(quint32 index, int style, QColor colour, int hatch = 0);
+    void createFont(quint32 index, int height, const QString &face, int weight = 400,
+                    int escapement = 0);
+    void createDibPatternBrush(quint32 index, const QByteArray &dib);
+    void selectObject(quint32 index) { record(37, {qint32(index)}); }
+    void deleteObject(quint32 index) { record(40, {qint32(index)}); }
+
+    void moveTo(QPoint p) { record(27, {p.x(), p.y()}); }
+    void lineTo(QPoint p) { record(54, {p.x(), p.y()}); }
+    void rectangle(const QRect &r) { record(43, ltrb(r)); }
+    void ellipse(const QRect &r) { record(42, ltrb(r)); }
+    void arc(quint32 type, const QRect &box, QPoint start, QPoint end);  // 45 arc, 46 chord, 47 pie
+    void polygon(const QPolygon &points) { poly(3, points, false); }
+    void polyline(const QPolygon &points) { poly(4, points, false); }
+    void polygon16(const QPolygon &points) { poly(86, points, true); }
+    void polyline16(const QPolygon &points) { poly(87, points, true); }
+    void polyBezier16(const QPolygon &points) { poly(85, points, true); }
+    void polyPolygon16(const QList<QPolygon> &polygons);
+    void beginPath() { record(59, QList<qint32>{}); }
+    void endPath() { record(60, QList<qint32>{}); }
+    void closeFigure() { record(61, QList<qint32>{}); }
+    void fillPath() { record(62, {0, 0, 0, 0}); }
+    void strokePath() { record(64, {0, 0, 0, 0}); }
+    void strokeAndFillPath() { record(63, {0, 0, 0, 0}); }
+    void selectClipPath(int mode) { record(67, {mode}); }
+    void intersectClipRect(const QRect &r) { record(30, ltrb(r)); }
+    void excludeClipRect(const QRect &r) { record(29, ltrb(r)); }
+    void extSelectClipRgn(const QList<QRect> &rects, int mode);
+    void extTextOutW(QPoint p, const QString &text, const QList<qint32> &dx = {}, int options = 0);
+    void stretchDiBits(const QRect &dest, const QRect &source, const QByteArray &dib,
+                       quint32 rop = 0x00CC0020);
+    void comment(const QByteArray &data);
+
+    QByteArray finish() const;
+
+private:
+    static QList<qint32> ltrb(const QRect &r) {
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    void poly(quint32 type, const QPolygon &points, bool small);
+
+    QRect m_frame;   // 0.01 mm
+    QRect m_bounds;  // pixels
+    QByteArray m_records;
+    quint32 m_count = 1;
+    quint32 m_maxHandle = 0;
+};
+
+// Sample pictures for the program's samples folder: (file name, bytes).
+QList<QPair<QString, QByteArray>> sampleMetafiles();
+
+}  // namespace pictavo::testsupport
