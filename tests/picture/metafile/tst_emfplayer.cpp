@@ -1,0 +1,419 @@
+// SPDX-License-Identifier: MIT
+// EMF pictures: mapping modes, world transform, paths, clipping, stock objects, text,
+// bitmaps, 16-bit records, EMF+ comments, natural size and refusals, on pixels.
+#include <QPainter>
+#include <QtTest>
+
+#include "picture/formats.h"
+#include "picture/picture.h"
+#include "support/encoders.h"
+#include "support/metafilewriter.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QColor kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
+constexpr quint32 kNullPen = 0x80000008, kNullBrush = 0x80000005, kBlackBrush = 0x80000004;
+
+QImage render(const QByteArray &bytes, QSize size = QSize(100, 100)) {
+    const Picture::Loaded loaded = loadEmf(bytes);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!loaded.ok()) return image;
+    QPainter painter(&image);
+    loaded.picture.paint(painter, image.rect());
+    return image;
+}
+
+QRect inkBounds(const QImage &image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool near(QRgb a, QColor b) {
+    return std::abs(qRed(a) - b.red()) < 40 && std::abs(qGreen(a) - b.green()) < 40 &&
+           std::abs(qBlue(a) - b.blue()) < 40;
+}
+
+// A 100 x 100 pixel picture with no pen and a red brush selected.
+EmfWriter redNoPen() {
+    EmfWriter e(QSize(100, 100));
+    e.selectObject(kNullPen);
+    e.createBrush(1, 0, kRed);
+    e.selectObject(1);
+    return e;
+}
+
+bool inkAt(const QRect &ink, QRect expected) {
+    return std::abs(ink.left() - expected.left()) <= 1 &&
+           std::abs(ink.top() - expected.top()) <= 1 &&
+           std::abs(ink.right() - expected.right()) <= 1 &&
+           std::abs(ink.bottom() - expected.bottom()) <= 1;
+}
+
+QString describeRect(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+}  // namespace
+
+class TestEmfPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void mapping_data();
+    void mapping();
+    void savedStateKeepsWorldTransform();
+    void paths();
+    void clipPath();
+    void clipRegion_data();
+    void clipRegion();
+    void stockAndDeletedObjects();
+    void sixteenBitRecords();
+    void textAlignment_data();
+    void textAlignment();
+    void stretchDiBits();
+    void emfPlusCommentsAreSkipped();
+    void arcDirection();
+    void naturalSize_data();
+    void naturalSize();
+    void refusals_data();
+    void refusals();
+    void badRecordMidStream();
+};
+
+void TestEmfPlayer::mapping_data() {
+    QTest::addColumn<QByteArray>("emf");
+    // Each fills (20, 20)-(60, 60) of the 100 x 100 picture.
+    {
+        EmfWriter e = redNoPen();
+        e.rectangle(QRect(20, 20, 40, 40));
+        QTest::newRow("text") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setMapMode(8);
+        e.setWindowExt(QSize(1000, 1000));
+        e.setViewportExt(QSize(100, 100));
+        e.rectangle(QRect(200, 200, 400, 400));
+        QTest::newRow("anisotropic") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setMapMode(7);  // isotropic: the smaller scale wins on both axes
+        e.setWindowExt(QSize(1000, 500));
+        e.setViewportExt(QSize(100, 100));
+        e.rectangle(QRect(200, 200, 400, 400));
+        QTest::newRow("isotropic") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setMapMode(8);
+        e.setWindowOrg(QPoint(100, 100));
+        e.setWindowExt(QSize(10, 10));
+        e.setViewportOrg(QPoint(20, 20));
+        e.setViewportExt(QSize(40, 40));
+        e.rectangle(QRect(100, 100, 10, 10));
+        QTest::newRow("origins") << e.finish();
+    }
+    {
+        // 0.01 mm per unit, y up: 20 px is 529.17 units at 96 dpi.
+        EmfWriter e = redNoPen();
+        e.setMapMode(3);
+        e.rectangle(QRect(QPoint(529, -529), QPoint(1587, -1587)));
+        QTest::newRow("himetric") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setMapMode(6);  // twips
+        e.rectangle(QRect(QPoint(300, -300), QPoint(900, -900)));
+        QTest::newRow("twips") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setWorldTransform(QTransform(2, 0, 0, 2, 10, 10));
+        e.rectangle(QRect(5, 5, 20, 20));
+        QTest::newRow("world transform") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setWorldTransform(QTransform::fromScale(2, 2));
+        e.modifyWorldTransform(QTransform::fromTranslate(10, 10), 3);  // right: after scaling
+        e.rectangle(QRect(5, 5, 20, 20));
+        QTest::newRow("world transform, right multiply") << e.finish();
+    }
+    {
+        EmfWriter e = redNoPen();
+        e.setWorldTransform(QTransform::fromScale(2, 2));
+        e.modifyWorldTransform(QTransform::fromTranslate(5, 5), 2);  // left: before scaling
+        e.rectangle(QRect(5, 5, 20, 20));
+        QTest::newRow("world transform, left multiply") << e.finish();
+    }
+}
+
+void TestEmfPlayer::mapping() {
+    QFETCH(QByteArray, emf);
+    const QImage image = render(emf);
+    const QRect ink = inkBounds(image);
+    QVERIFY2(inkAt(ink, QRect(20, 20, 40, 40)), qPrintable(describeRect(ink)));
+    QVERIFY(near(image.pixel(40, 40), kRed));
+}
+
+void TestEmfPlayer::savedStateKeepsWorldTransform() {
+    EmfWriter e = redNoPen();
+    e.setWorldTransform(QTransform::fromTranslate(20, 20));
+    e.saveDc();
+    e.setWorldTransform(QTransform::fromScale(5, 5));
+    e.createBrush(2, 0, kBlue);
+    e.selectObject(2);
+    e.restoreDc(-1);
+    e.rectangle(QRect(0, 0, 40, 40));
+    const QImage image = render(e.finish());
+    QVERIFY2(inkAt(inkBounds(image), QRect(20, 20, 40, 40)),
+             qPrintable(describeRect(inkBounds(image))));
+    QVERIFY(near(image.pixel(40, 40), kRed));
+}
+
+void TestEmfPlayer::paths() {
+    EmfWriter e = redNoPen();
+    e.beginPath();
+    e.moveTo(QPoint(10, 10));
+    e.lineTo(QPoint(50, 10));
+    e.lineTo(QPoint(50, 50));
+    e.lineTo(QPoint(10, 50));
+    e.closeFigure();
+    // Shapes inside the bracket join the path instead of being drawn.
+    e.rectangle(QRect(60, 60, 30, 30));
+    e.endPath();
+    e.createBrush(2, 0, kBlue);
+    e.selectObject(2);
+    e.fillPath();
+    const QImage image = render(e.finish());
+    QVERIFY(near(image.pixel(30, 30), kBlue));
+    QVERIFY(near(image.pixel(75, 75), kBlue));
+    QCOMPARE(image.pixel(5, 5), kWhite);
+    QCOMPARE(image.pixel(55, 55), kWhite);
+}
+
+void TestEmfPlayer::clipPath() {
+    EmfWriter e = redNoPen();
+    e.beginPath();
+    e.ellipse(QRect(0, 0, 100, 100));
+    e.endPath();
+    e.selectClipPath(5);  // RGN_COPY
+    e.rectangle(QRect(0, 0, 100, 100));
+    const QImage image = render(e.finish());
+    QVERIFY(near(image.pixel(50, 50), kRed));
+    QCOMPARE(image.pixel(3, 3), kWhite);
+    QCOMPARE(image.pixel(96, 96), kWhite);
+}
+
+void TestEmfPlayer::clipRegion_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inside");   // (30, 30), in the region
+    QTest::addColumn<bool>("outside");  // (80, 80)
+    QTest::newRow("and") << 1 << true << false;
+    QTest::newRow("diff") << 4 << false << true;
+    QTest::newRow("copy") << 5 << true << false;
+}
+
+void TestEmfPlayer::clipRegion() {
+    QFETCH(int, mode);
+    QFETCH(bool, inside);
+    QFETCH(bool, outside);
+    EmfWriter e = redNoPen();
+    e.extSelectClipRgn({QRect(20, 20, 20, 20), QRect(20, 40, 40, 10)}, mode);
+    e.rectangle(QRect(0, 0, 100, 100));
+    const QImage image = render(e.finish());
+    QCOMPARE(near(image.pixel(30, 30), kRed), inside);
+    QCOMPARE(near(image.pixel(80, 80), kRed), outside);
+}
+
+void TestEmfPlayer::stockAndDeletedObjects() {
+    EmfWriter e(QSize(100, 100));
+    e.selectObject(kNullPen);
+    e.selectObject(kBlackBrush);
+    e.rectangle(QRect(0, 0, 50, 50));
+    e.selectObject(kNullBrush);
+    e.createPen(1, 0, 4, kBlue);
+    e.selectObject(1);
+    e.rectangle(QRect(50, 50, 40, 40));  // outline only
+    // A deleted pen stays selected until replaced; selecting a deleted handle changes nothing.
+    e.deleteObject(1);
+    e.selectObject(1);
+    e.moveTo(QPoint(0, 95));
+    e.lineTo(QPoint(100, 95));
+    const QImage image = render(e.finish());
+    QVERIFY(near(image.pixel(25, 25), Qt::black));
+    QCOMPARE(image.pixel(70, 70), kWhite);
+    QVERIFY(near(image.pixel(50, 70), kBlue));
+    QVERIFY(near(image.pixel(10, 95), kBlue));
+}
+
+void TestEmfPlayer::sixteenBitRecords() {
+    EmfWriter e = redNoPen();
+    e.polygon16(QPolygon({QPoint(0, 0), QPoint(40, 0), QPoint(40, 40), QPoint(0, 40)}));
+    e.polyPolygon16({QPolygon({QPoint(60, 0), QPoint(100, 0), QPoint(100, 40), QPoint(60, 40)}),
+                     QPolygon({QPoint(0, 60), QPoint(40, 60), QPoint(40, 100), QPoint(0, 100)})});
+    e.createPen(2, 0, 3, kBlue);
+    e.selectObject(2);
+    e.polyline16(QPolygon({QPoint(60, 80), QPoint(100, 80)}));
+    e.polyBezier16(QPolygon({QPoint(60, 60), QPoint(70, 60), QPoint(80, 60), QPoint(100, 60)}));
+    const QImage image = render(e.finish());
+    QVERIFY(near(image.pixel(20, 20), kRed));
+    QVERIFY(near(image.pixel(80, 20), kRed));
+    QVERIFY(near(image.pixel(20, 80), kRed));
+    QVERIFY(near(image.pixel(80, 80), kBlue));
+    QVERIFY(near(image.pixel(75, 60), kBlue));
+    QCOMPARE(image.pixel(50, 50), kWhite);
+}
+
+void TestEmfPlayer::textAlignment_data() {
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("horizontal");  // -1 ink left of x, 0 both sides, 1 right
+    QTest::addColumn<int>("vertical");    // -1 ink above y, 1 below
+    QTest::addColumn<bool>("advances");
+    QTest::newRow("left top") << 0 << 1 << 1 << false;
+    QTest::newRow("right top") << 2 << -1 << 1 << false;
+    QTest::newRow("centre baseline") << 30 << 0 << -1 << false;
+    QTest::newRow("right bottom, advances") << 10 << -1 << -1 << true;
+    QTest::newRow("left top, advances") << 0 << 1 << 1 << true;
+}
+
+void TestEmfPlayer::textAlignment() {
+    QFETCH(int, align);
+    QFETCH(int, horizontal);
+    QFETCH(int, vertical);
+    QFETCH(bool, advances);
+    EmfWriter e(QSize(200, 200));
+    e.createFont(1, -30, QStringLiteral("Liberation Sans"), 700);
+    e.selectObject(1);
+    e.setBkMode(1);
+    e.setTextAlign(align);
+    // Advances spread the letters to 20 units each: 80 in all.
+    e.extTextOutW(QPoint(100, 100), QStringLiteral("HHHH"),
+                  advances ? QList<qint32>{20, 20, 20, 20} : QList<qint32>{});
+    const QRect ink = inkBounds(render(e.finish(), QSize(200, 200)));
+    QVERIFY(!ink.isEmpty());
+    if (horizontal > 0) QVERIFY(ink.left() >= 98 && ink.right() > 130);
+    if (horizontal < 0) QVERIFY(ink.right() <= 102 && ink.left() < 70);
+    if (horizontal == 0) QVERIFY(ink.left() < 85 && ink.right() > 115);
+    if (vertical > 0) QVERIFY(ink.top() >= 98 && ink.bottom() > 110);
+    if (vertical < 0) QVERIFY(ink.bottom() <= 102 && ink.top() < 90);
+    if (advances && horizontal > 0)
+        QVERIFY2(ink.left() + ink.width() > 170, qPrintable(describeRect(ink)));
+}
+
+void TestEmfPlayer::stretchDiBits() {
+    QImage quad(2, 2, QImage::Format_RGB32);
+    quad.setPixel(0, 0, qRgb(255, 0, 0));
+    quad.setPixel(1, 0, qRgb(0, 255, 0));
+    quad.setPixel(0, 1, qRgb(0, 0, 255));
+    quad.setPixel(1, 1, qRgb(255, 255, 0));
+    for (int bits : {32, 8, 1}) {
+        EmfWriter e(QSize(100, 100));
+        const QImage source = bits == 1 ? quad.convertToFormat(QImage::Format_Mono) : quad;
+        e.stretchDiBits(QRect(20, 20, 40, 40), QRect(0, 0, 2, 2), encodeDib(source, bits));
+        const QImage image = render(e.finish());
+        if (bits != 1) {
+            QVERIFY(near(image.pixel(30, 30), kRed));
+            QVERIFY(near(image.pixel(50, 30), kGreen));
+            QVERIFY(near(image.pixel(30, 50), kBlue));
+            QVERIFY(near(image.pixel(50, 50), QColor(255, 255, 0)));
+        }
+        QVERIFY2(inkAt(inkBounds(image), QRect(20, 20, 40, 40)) || bits == 1,
+                 qPrintable(describeRect(inkBounds(image))));
+        QCOMPARE(image.pixel(10, 10), kWhite);
+    }
+}
+
+void TestEmfPlayer::emfPlusCommentsAreSkipped() {
+    EmfWriter e = redNoPen();
+    QByteArray plus("EMF+");
+    plus.append(QByteArray(28, '\x01'));  // an EMF+ record the player has no use for
+    e.comment(plus);
+    e.rectangle(QRect(20, 20, 40, 40));
+    e.comment(plus);
+    const QImage image = render(e.finish());
+    QVERIFY(inkAt(inkBounds(image), QRect(20, 20, 40, 40)));
+}
+
+void TestEmfPlayer::arcDirection() {
+    // A pie from the right-hand point to the top point: counter-clockwise is the top-right
+    // quarter, clockwise the other three.
+    for (int direction : {1, 2}) {
+        EmfWriter e = redNoPen();
+        e.setArcDirection(direction);
+        e.arc(47, QRect(0, 0, 100, 100), QPoint(100, 50), QPoint(50, 0));
+        const QImage image = render(e.finish());
+        QCOMPARE(near(image.pixel(70, 30), kRed), direction == 1);
+        QCOMPARE(near(image.pixel(30, 70), kRed), direction == 2);
+    }
+}
+
+void TestEmfPlayer::naturalSize_data() {
+    QTest::addColumn<QByteArray>("emf");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("pixels") << EmfWriter(QSize(123, 45)).finish() << QSize(123, 45);
+    // 50.8 x 25.4 mm is 2 x 1 inches: 192 x 96 pixels.
+    QTest::newRow("frame in mm") << EmfWriter::withFrame(QRect(0, 0, 5081, 2541)).finish()
+                                 << QSize(192, 96);
+    QTest::newRow("frame off origin")
+        << EmfWriter::withFrame(QRect(1000, 1000, 2541, 2541)).finish() << QSize(96, 96);
+}
+
+void TestEmfPlayer::naturalSize() {
+    QFETCH(QByteArray, emf);
+    QFETCH(QSize, size);
+    const Picture::Loaded loaded = Picture::fromBytes(emf);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.picture.naturalSize(), size);
+}
+
+void TestEmfPlayer::refusals_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LoadError>("error");
+    EmfWriter e = redNoPen();
+    e.rectangle(QRect(0, 0, 10, 10));
+    const QByteArray good = e.finish();
+    QTest::newRow("header cut short") << good.left(60) << LoadError::Truncated;
+    QByteArray headerTooBig = good;
+    headerTooBig[5] = 0x10;  // header record claims 4 KiB
+    QTest::newRow("header past the end") << headerTooBig << LoadError::Truncated;
+    QByteArray oddSize = good;
+    oddSize[88 + 4] = 13;  // first record's size not a multiple of 4
+    QTest::newRow("unaligned first record") << oddSize << LoadError::Corrupt;
+    QByteArray tiny = good;
+    tiny[88 + 4] = 4;
+    QTest::newRow("first record smaller than its header") << tiny << LoadError::Corrupt;
+    QTest::newRow("header only, cut") << good.left(88) << LoadError::Truncated;
+}
+
+void TestEmfPlayer::refusals() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(LoadError, error);
+    const Picture::Loaded loaded = loadEmf(bytes);
+    QVERIFY(!loaded.ok());
+    QCOMPARE(loaded.error, error);
+}
+
+void TestEmfPlayer::badRecordMidStream() {
+    EmfWriter e = redNoPen();
+    e.rectangle(QRect(0, 0, 50, 100));
+    e.rectangle(QRect(50, 0, 50, 100));
+    QByteArray bytes = e.finish();
+    // The second rectangle: after the header, select (12), brush (24), select (12), rectangle (24).
+    const int second = 88 + 12 + 24 + 12 + 24;
+    QCOMPARE(quint8(bytes[second]), quint8(43));
+    bytes[second + 4] = char(0xF0);
+    bytes[second + 5] = char(0xFF);
+    const QImage image = render(bytes);
+    QVERIFY(near(image.pixel(25, 50), kRed));
+    QCOMPARE(image.pixel(75, 50), kWhite);
+}
+
+QTEST_MAIN(TestEmfPlayer)
+#include "tst_emfplayer.moc"
