@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// Every metafile of the shared corpus loads and paints, or is refused, without fault; a
+// few are compared loosely with another player's rendering.
+#include <QDir>
+#include <QPainter>
+#include <QtTest>
+
+#include "picture/picture.h"
+
+using namespace pictavo;
+
+namespace {
+QString corpus() {
+    return qEnvironmentVariable("PICTAVO_CORPUS");
+}
+
+constexpr int kGrid = 24;
+
+bool isInk(QRgb p) {
+    return qAlpha(p) > 128 && qGray(p) < 235;
+}
+
+// The drawing trimmed to its ink, as the share of ink in each cell of a small grid.
+QList<double> inkGrid(const QImage &image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInk(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    if (box.isEmpty()) return {};
+    QList<double> ink(kGrid * kGrid, 0.0), area(kGrid * kGrid, 0.0);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int cell = (y - box.top()) * kGrid / box.height() * kGrid +
+                             (x - box.left()) * kGrid / box.width();
+            area[cell] += 1;
+            ink[cell] += isInk(image.pixel(x, y));
+        }
+    for (int i = 0; i < ink.size(); ++i) ink[i] = area[i] > 0 ? ink[i] / area[i] : 0;
+    return ink;
+}
+
+// Weighted overlap of two ink grids: 1 for the same drawing, near 0 for unrelated ones.
+double overlap(const QList<double> &a, const QList<double> &b) {
+    double low = 0, high = 0;
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        low += std::min(a[i], b[i]);
+        high += std::max(a[i], b[i]);
+    }
+    return high > 0 ? low / high : 1.0;
+}
+
+QImage paintAt(const Picture &picture, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.paint(painter, image.rect());
+    return image;
+}
+}  // namespace
+
+class TestMetafileCorpus : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFile_data();
+    void everyFile();
+    void againstReference_data();
+    void againstReference();
+    void measureTellsDrawingsApart();
+};
+
+void TestMetafileCorpus::everyFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("mustLoad");
+    if (corpus().isEmpty() || !QDir(corpus()).exists()) QSKIP("the shared corpus is absent");
+    const QStringList patterns{QStringLiteral("*.wmf"), QStringLiteral("*.emf")};
+    for (const QString &folder :
+         {QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("bad")}) {
+        const QDir dir(corpus() + u'/' + folder);
+        for (const QString &name : dir.entryList(patterns, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(folder + u'/' + name))
+                << dir.filePath(name) << (folder != u"bad");
+    }
+}
+
+void TestMetafileCorpus::everyFile() {
+    QFETCH(QString, path);
+    QFETCH(bool, mustLoad);
+    const Picture::Loaded loaded = Picture::fromFile(path);
+    if (!loaded.ok()) {
+        QVERIFY2(!mustLoad, qPrintable(describe(loaded.error)));
+        QVERIFY(loaded.error != LoadError::None);
+        return;
+    }
+    QCOMPARE(loaded.picture.kind(), PictureKind::Metafile);
+    const QSize natural = loaded.picture.naturalSize();
+    QVERIFY(natural.width() > 0 && natural.height() > 0);
+    QVERIFY(natural.width() <= 4096 && natural.height() <= 4096);
+    for (const QSize size : {natural.boundedTo(QSize(600, 600)), QSize(1, 1), QSize(37, 300)})
+        paintAt(loaded.picture, size);
+}
+
+void TestMetafileCorpus::againstReference_data() {
+    QTest::addColumn<QString>("name");
+    if (corpus().isEmpty() || !QDir(corpus()).exists()) QSKIP("the shared corpus is absent");
+    for (const char *name :
+         {"wmf/libwmf__2doorvan.wmf", "wmf/libwmf__sample.wmf", "wmf/libwmf__anim0002.wmf",
+          "wmf/libwmf__ant.wmf", "wmf/libwmf__arrow01.wmf", "wmf/poi__santa.wmf",
+          "emf/libuemf__test_mm_himetric_ref.emf", "emf/libuemf__test_mm_twips_ref.emf",
+          "emf/libuemf__test_mm_anisotropic_ref.emf", "emf/libemf2svg__test-068.emf",
+          "emf/poi__vector_image.emf", "emf/pillow__drawing.emf", "wmf/pillow__drawing.wmf"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMetafileCorpus::againstReference() {
+    QFETCH(QString, name);
+    const QString path = corpus() + u'/' + name;
+    const QString referencePath =
+        corpus() + QStringLiteral("/reference/") + name + QStringLiteral(".png");
+    if (!QFile::exists(path) || !QFile::exists(referencePath)) QSKIP("file or reference absent");
+    const Picture::Loaded loaded = Picture::fromFile(path);
+    QVERIFY(loaded.ok());
+    const QImage reference(referencePath);
+    QVERIFY(!reference.isNull());
+    const QImage ours =
+        paintAt(loaded.picture, loaded.picture.naturalSize().boundedTo(QSize(1000, 1000)));
+    const QList<double> a = inkGrid(ours), b = inkGrid(reference);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    // Peers differ in fonts, hairline widths and trimming; most of the ink must agree.
+    const double score = overlap(a, b);
+    qInfo("%s: %.2f", qPrintable(name), score);
+    QVERIFY2(score > 0.75, qPrintable(QString::number(score)));
+}
+
+void TestMetafileCorpus::measureTellsDrawingsApart() {
+    // The comparison above means something only if unrelated drawings score low on it.
+    const QString path = corpus() + QStringLiteral("/wmf/libwmf__2doorvan.wmf");
+    const QString other = corpus() + QStringLiteral("/reference/wmf/libwmf__sample.wmf.png");
+    if (!QFile::exists(path) || !QFile::exists(other)) QSKIP("file or reference absent");
+    const Picture::Loaded loaded = Picture::fromFile(path);
+    QVERIFY(loaded.ok());
+    const double score = overlap(inkGrid(paintAt(loaded.picture, loaded.picture.naturalSize())),
+                                 inkGrid(QImage(other)));
+    QVERIFY2(score < 0.6, qPrintable(QString::number(score)));
+}
+
+QTEST_MAIN(TestMetafileCorpus)
+#include "tst_metafilecorpus.moc"
