@@ -358,7 +358,10 @@ QByteArray encodeIconDib(const QImage &source, const DibSpec &spec) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     DibParts parts = encodeDibParts(image, spec);
     const int height = image.height();
-    qToLittleEndian<quint32>(quint32(height * 2), parts.info.data() + 8);
+    if (spec.headerSize == 12)
+        qToLittleEndian<quint16>(quint16(height * 2), parts.info.data() + 6);
+    else
+        qToLittleEndian<quint32>(quint32(height * 2), parts.info.data() + 8);
     const int maskStride = stride(image.width(), 1);
     for (int y = height - 1; y >= 0; --y) {
         QByteArray row(maskStride, '\0');
