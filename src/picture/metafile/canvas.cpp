@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../formats.h"
+#include "../dib.h"
 #include "recordreader.h"
 
 namespace pictavo::metafile {
@@ -82,33 +82,13 @@ QString mappedFace(const QString &face) {
 }  // namespace
 
 QImage decodeDib(const QByteArray &info, const QByteArray &bits) {
-    const Record header(0, reinterpret_cast<const uchar *>(info.constData()), info.size());
-    const quint32 headerSize = header.u32(0);
-    if (headerSize < 12 || !header.has(0, headerSize)) return {};
-    qint64 width, height;
-    if (headerSize == 12) {
-        width = header.u16(4);
-        height = header.u16(6);
-    } else {
-        if (headerSize < 16) return {};
-        width = header.s32(4);
-        height = header.s32(8);
-    }
-    height = std::abs(height);
-    if (width <= 0 || height <= 0 || width > kMaxBitmapPixels || height > kMaxBitmapPixels ||
-        width * height > kMaxBitmapPixels)
-        return {};
-    const Picture::Loaded loaded = loadPackedDib(info + bits);
-    if (!loaded.ok()) return {};
-    const QSize size = loaded.picture.naturalSize();
-    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxBitmapPixels) return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    loaded.picture.paint(painter, image.rect());
-    return image;
+    DibOptions options;
+    options.pixelLimit = kMaxBitmapPixels;
+    // A packed DIB (WMF records) comes whole in info; EMF records pass the bits apart.
+    const DibImage dib =
+        bits.isEmpty() ? pictavo::decodePackedDib(QByteArrayView(info), options)
+                       : pictavo::decodeDib(QByteArrayView(info), QByteArrayView(bits), options);
+    return dib.ok() ? dib.image : QImage();
 }
 
 bool dibIsBottomUp(const QByteArray &info) {

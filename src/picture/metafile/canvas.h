@@ -14,9 +14,9 @@
 
 namespace pictavo::metafile {
 
-// Decodes a DIB held in a metafile record (its BITMAPINFO and its bits, which records
-// store apart) through the program's packed-DIB decoder. Returns a null image when the
-// header is unsound or the bitmap is larger than allowed.
+// Decodes a DIB held in a metafile record through the program's DIB decoder: a packed DIB
+// in info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
+// null image when the DIB is unsound or larger than allowed.
 QImage decodeDib(const QByteArray &info, const QByteArray &bits);
 // Whether a DIB's rows run bottom-up (the usual case), read from its header.
 bool dibIsBottomUp(const QByteArray &info);
