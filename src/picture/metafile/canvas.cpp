@@ -130,78 +130,92 @@ void Canvas::syncClip() {
     }
 }
 
-QPen Canvas::makePen(const QTransform &toReference) const {
+QPen Canvas::makePen(bool logicalSpace) const {
     const PenSpec &spec = m_dc.state().pen;
     if (spec.isNull()) return Qt::NoPen;
     QPen pen(spec.colour);
     const quint32 style = spec.style & gdi::PS_STYLE_MASK;
-    // Cosmetic pens are one device pixel wide; the reference device's pixel is scaled
-    // with the picture, and never drawn thinner than one pixel of the painter.
-    qreal widthPx;
-    if (spec.cosmetic || spec.width <= 0) {
+    const qreal toReference = scaleOf(m_dc.transform());
+    const qreal widthPx = spec.width * toReference * scaleOf(m_base);
+    // Cosmetic pens are one device pixel wide: the reference device's pixel scaled with
+    // the picture, never thinner than one pixel of the painter. GDI draws no line thinner
+    // than a pixel either.
+    if (spec.cosmetic || spec.width <= 0 || widthPx < 1) {
         pen.setCosmetic(true);
-        widthPx = m_baseScale;
-        pen.setWidthF(widthPx);
+        pen.setWidthF(m_baseScale);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
-    } else {
-        const qreal w = spec.width * scaleOf(toReference);
-        pen.setWidthF(w);
-        widthPx = w * scaleOf(m_base);
-        switch (spec.style & gdi::PS_ENDCAP_MASK) {
-            case gdi::PS_ENDCAP_SQUARE:
-                pen.setCapStyle(Qt::SquareCap);
+        QList<qreal> dashes;  // reference pixels
+        switch (style) {
+            case gdi::PS_DASH:
+                dashes = {18, 6};
                 break;
-            case gdi::PS_ENDCAP_FLAT:
-                pen.setCapStyle(Qt::FlatCap);
+            case gdi::PS_DOT:
+                dashes = {3, 3};
                 break;
-            default:
-                pen.setCapStyle(Qt::RoundCap);
-        }
-        switch (spec.style & gdi::PS_JOIN_MASK) {
-            case gdi::PS_JOIN_BEVEL:
-                pen.setJoinStyle(Qt::BevelJoin);
+            case gdi::PS_DASHDOT:
+                dashes = {9, 6, 3, 6};
                 break;
-            case gdi::PS_JOIN_MITER:
-                pen.setJoinStyle(Qt::MiterJoin);
+            case gdi::PS_DASHDOTDOT:
+                dashes = {9, 3, 3, 3, 3, 3};
+                break;
+            case gdi::PS_ALTERNATE:
+                dashes = {1, 1};
                 break;
             default:
-                pen.setJoinStyle(Qt::RoundJoin);
+                break;
         }
-        pen.setMiterLimit(m_dc.state().miterLimit);
-        // Plain wide pens draw solid whatever their style; only extended geometric
-        // pens keep their dashes.
-        if (!(spec.style & gdi::PS_GEOMETRIC)) return pen;
+        if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+        return pen;
     }
-    const qreal unit = std::max<qreal>(widthPx, 1e-3);
-    QList<qreal> dashes;
-    switch (style) {
-        case gdi::PS_DASH:
-            dashes = {18, 6};
+    // Geometric: the width in the painter's space, logical units or reference pixels.
+    pen.setWidthF(logicalSpace ? spec.width : spec.width * toReference);
+    switch (spec.style & gdi::PS_ENDCAP_MASK) {
+        case gdi::PS_ENDCAP_SQUARE:
+            pen.setCapStyle(Qt::SquareCap);
             break;
-        case gdi::PS_DOT:
-            dashes = {3, 3};
-            break;
-        case gdi::PS_DASHDOT:
-            dashes = {9, 6, 3, 6};
-            break;
-        case gdi::PS_DASHDOTDOT:
-            dashes = {9, 3, 3, 3, 3, 3};
-            break;
-        case gdi::PS_ALTERNATE:
-            dashes = {1, 1};
-            break;
-        case gdi::PS_USERSTYLE:
-            for (qreal d : spec.userDashes)
-                dashes.append(d * scaleOf(toReference) * scaleOf(m_base));
+        case gdi::PS_ENDCAP_FLAT:
+            pen.setCapStyle(Qt::FlatCap);
             break;
         default:
-            return pen;
+            pen.setCapStyle(Qt::RoundCap);
     }
-    if (dashes.size() < 2 || dashes.size() % 2) return pen;
-    for (qreal &d : dashes)
-        d = std::max<qreal>(d * (style == gdi::PS_USERSTYLE ? 1 : m_baseScale) / unit, 0.1);
-    pen.setDashPattern(dashes);
+    switch (spec.style & gdi::PS_JOIN_MASK) {
+        case gdi::PS_JOIN_BEVEL:
+            pen.setJoinStyle(Qt::BevelJoin);
+            break;
+        case gdi::PS_JOIN_MITER:
+            pen.setJoinStyle(Qt::MiterJoin);
+            break;
+        default:
+            pen.setJoinStyle(Qt::RoundJoin);
+    }
+    pen.setMiterLimit(m_dc.state().miterLimit);
+    // Plain wide pens draw solid whatever their style; only extended geometric pens keep
+    // their dashes, which scale with the width.
+    if (!(spec.style & gdi::PS_GEOMETRIC)) return pen;
+    switch (style) {
+        case gdi::PS_DASH:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case gdi::PS_DOT:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case gdi::PS_DASHDOT:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case gdi::PS_DASHDOTDOT:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        case gdi::PS_USERSTYLE: {
+            QList<qreal> dashes;
+            for (qreal d : spec.userDashes) dashes.append(std::max<qreal>(d / spec.width, 0.1));
+            if (dashes.size() >= 2 && dashes.size() % 2 == 0) pen.setDashPattern(dashes);
+            break;
+        }
+        default:
+            break;
+    }
     return pen;
 }
 
@@ -313,7 +327,7 @@ void Canvas::drawShape(const QPainterPath &logicalPath, bool fill, bool stroke) 
         std::abs(mapped.left()) > kMaxCoordinate || std::abs(mapped.right()) > kMaxCoordinate ||
         std::abs(mapped.top()) > kMaxCoordinate || std::abs(mapped.bottom()) > kMaxCoordinate)
         return;
-    QPen pen = stroke ? makePen(toReference) : QPen(Qt::NoPen);
+    QPen pen = stroke ? makePen(true) : QPen(Qt::NoPen);
     QBrush brush = fill ? makeBrush(m_dc.state().brush, toPainter) : QBrush(Qt::NoBrush);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
     if (!applyRop2(pen, brush)) return;
@@ -915,7 +929,7 @@ void Canvas::strokePath() {
     m_path = QPainterPath();
     syncClip();
     if (m_clipEmpty || !sane(path)) return;
-    QPen pen = makePen(m_dc.transform());
+    QPen pen = makePen(false);
     QBrush brush(Qt::NoBrush);
     if (pen.style() == Qt::NoPen || !applyRop2(pen, brush)) return;
     m_painter.setTransform(m_base);
@@ -931,7 +945,7 @@ void Canvas::strokeAndFillPath() {
 
 void Canvas::widenPath() {
     if (m_path.isEmpty()) return;
-    QPainterPathStroker stroker(makePen(m_dc.transform()));
+    QPainterPathStroker stroker(makePen(false));
     m_path = stroker.createStroke(m_path);
 }
 

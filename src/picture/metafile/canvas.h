@@ -95,7 +95,8 @@ private:
     // Brings the painter's clip up to date with the device context; false when the clip
     // leaves nothing to draw.
     void syncClip();
-    QPen makePen(const QTransform &toReference) const;
+    // The current pen for a painter drawing in logical units, or in reference pixels.
+    QPen makePen(bool logicalSpace) const;
     QBrush makeBrush(const BrushSpec &spec, const QTransform &logicalToPainter) const;
     // Applies ROP2 to pen and brush; false when nothing should be drawn.
     bool applyRop2(QPen &pen, QBrush &brush);

@@ -66,6 +66,8 @@ class TestEmfPlayer : public QObject {
 private slots:
     void mapping_data();
     void mapping();
+    void penWidth_data();
+    void penWidth();
     void savedStateKeepsWorldTransform();
     void paths();
     void clipPath();
@@ -160,6 +162,38 @@ void TestEmfPlayer::mapping() {
     const QRect ink = inkBounds(image);
     QVERIFY2(inkAt(ink, QRect(20, 20, 40, 40)), qPrintable(describeRect(ink)));
     QVERIFY(near(image.pixel(40, 40), kRed));
+}
+
+void TestEmfPlayer::penWidth_data() {
+    QTest::addColumn<int>("mapMode");
+    QTest::addColumn<int>("scale");   // logical units per pixel
+    QTest::addColumn<int>("width");   // pen width, logical units
+    QTest::addColumn<int>("pixels");  // thickness expected on the picture
+    QTest::newRow("text, 10 wide") << 1 << 1 << 10 << 10;
+    QTest::newRow("anisotropic, 100 wide at 10 per pixel") << 8 << 10 << 100 << 10;
+    QTest::newRow("anisotropic, zoomed in") << 8 << -4 << 3 << 12;
+    QTest::newRow("cosmetic stays one pixel") << 8 << -4 << 0 << 1;
+}
+
+void TestEmfPlayer::penWidth() {
+    QFETCH(int, mapMode);
+    QFETCH(int, scale);
+    QFETCH(int, width);
+    QFETCH(int, pixels);
+    EmfWriter e(QSize(100, 100));
+    e.setMapMode(mapMode);
+    // A negative scale means pixels per logical unit.
+    const int window = scale > 0 ? 100 * scale : 100 / -scale;
+    e.setWindowExt(QSize(window, window));
+    e.setViewportExt(QSize(100, 100));
+    e.createPen(1, 0x00010000 | 0x200, width, kBlue);  // geometric, flat caps
+    e.selectObject(1);
+    e.moveTo(QPoint(0, window / 2));
+    e.lineTo(QPoint(window, window / 2));
+    const QImage image = render(e.finish());
+    int thickness = 0;
+    for (int y = 0; y < 100; ++y) thickness += near(image.pixel(50, y), kBlue);
+    QVERIFY2(std::abs(thickness - pixels) <= 1, qPrintable(QString::number(thickness)));
 }
 
 void TestEmfPlayer::savedStateKeepsWorldTransform() {
