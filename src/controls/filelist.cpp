@@ -72,8 +72,10 @@ QString FileList::entry(int index) const {
 }
 
 int FileList::listIndex() const {
+    // The current row, not the selection: a click makes a row current before it selects it,
+    // and the click handler runs in between.
     const QModelIndex current = selectionModel()->currentIndex();
-    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+    return current.isValid() ? current.row() : -1;
 }
 
 void FileList::setListIndex(int index) {

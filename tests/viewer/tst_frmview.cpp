@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controls/drawingsurface.h"
+#include "controls/filelist.h"
+#include "controls/folderlist.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/frmview.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+// Twelve icons of distinct colours, named so that sorting puts them in colour order.
+QColor colourOf(int i) { return QColor::fromHsv(i * 30, 255, 230); }
+
+void makeTwelveIcons(const QString &folder) {
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(writeFile(QStringLiteral("%1/icon_%2.ico").arg(folder).arg(i, 2, 10, QChar(u'0')),
+                          solidIcon(colourOf(i))));
+}
+
+QRgb viewPixel(FrmView &view, int x, int y) {
+    return view.controls().Picture1->image().pixel(x, y) | 0xFF000000u;
+}
+
+void clickFile(FrmView &view, int row) {
+    FileList &list = *view.controls().File1;
+    list.scrollTo(list.model()->index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(row, 0)).center());
+
+}
+
+}  // namespace
+
+class TestFrmView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FrmView> m_view;
+
+private slots:
+    void init() {
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void startsLikeAFirstRun() {
+        FrmView &view = *m_view;
+        QCOMPARE(view.windowTitle(), QStringLiteral("Pictavo"));
+        QCOMPARE(view.panelText(1), QString());
+        QCOMPARE(view.panelText(2), QStringLiteral("000 x 000"));
+        QCOMPARE(view.panelText(3), QStringLiteral("100%"));
+        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
+        QVERIFY(view.menus().MnuFile1[0]->isChecked());
+        QCOMPARE(view.controls().File1->pattern(),
+                 QStringLiteral("*.Ico;*.Cur;*.Bmp;*.Dib;*.Emf;*.Wmf"));
+        QCOMPARE(view.controls().Dir1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(view.state().ViewTypes[1], QString());
+        QCOMPARE(viewPixel(view, 100, 100), qRgb(255, 255, 255));
+    }
+
+    void clickingAFileShowsIt() {
+        QTemporaryDir dir;
+        makeTwelveIcons(dir.path());
+        FrmView &view = *m_view;
+        view.controls().Dir1->setPath(dir.path());
+        QCOMPARE(view.panelText(5), QStringLiteral("0/12"));
+
+        clickFile(view, 2);
+        QCOMPARE(viewPixel(view, 128, 128), colourOf(2).rgb());
+        QCOMPARE(viewPixel(view, 255, 255), colourOf(2).rgb());  // a 256-pixel square at 0,0
+        QCOMPARE(viewPixel(view, 257, 100), qRgb(255, 255, 255));
+        QCOMPARE(view.panelText(1), QStringLiteral("Icon_02.Ico"));
+        QCOMPARE(view.windowTitle(), QStringLiteral("Icon_02.Ico - Pictavo"));
+        QCOMPARE(view.panelText(5), QStringLiteral("3/12"));
+        QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_02.ico")));
+    }
+
+    void folderWithoutMatchesKeepsThePicture() {
+        QTemporaryDir dir;
+        makeTwelveIcons(dir.path());
+        QDir(dir.path()).mkdir(QStringLiteral("empty"));
+        writeFile(dir.filePath(QStringLiteral("empty/readme.txt")), "not a picture");
+        FrmView &view = *m_view;
+        view.controls().Dir1->setPath(dir.path());
+        clickFile(view, 0);
+
+        view.controls().Dir1->setPath(dir.filePath(QStringLiteral("empty")));
+        QCOMPARE(view.panelText(5), QStringLiteral("0/0"));
+        QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
+        QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
+        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+    }
+
+    void unloadableFileKeepsThePictureButMovesTheNames() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("a_good.ico")), solidIcon(Qt::blue));
+        writeFile(dir.filePath(QStringLiteral("b_broken.ico")), QByteArray("\0\0\1\0garbage", 11));
+        writeFile(dir.filePath(QStringLiteral("c_empty.bmp")), QByteArray());
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::blue).rgb());
+
+        for (int row : {1, 2}) {
+            clickFile(view, row);
+            QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::blue).rgb());
+            QCOMPARE(view.panelText(5), QStringLiteral("%1/3").arg(row + 1));
+            QCOMPARE(view.IconPath(), dir.filePath(view.controls().File1->entry(row)));
+        }
+        QCOMPARE(view.panelText(1), QStringLiteral("C_Empty.Bmp"));
+        QCOMPARE(view.windowTitle(), QStringLiteral("C_Empty.Bmp - Pictavo"));
+    }
+
+    void viewTypeRelistsTheFolder() {
+        QTemporaryDir dir;
+        for (const char *name : {"a.ico", "b.CUR", "c.bmp", "d.Dib", "e.wmf", "f.emf", "g.txt"})
+            writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+        FrmView &view = *m_view;
+        view.controls().Dir1->setPath(dir.path());
+        QCOMPARE(view.controls().File1->listCount(), 6);
+        const QString panel5 = view.panelText(5);
+
+        view.menus().MnuFile1[3]->trigger();
+        QCOMPARE(view.controls().File1->entry(0), QStringLiteral("c.bmp"));
+        QCOMPARE(view.controls().File1->listCount(), 2);
+        QVERIFY(view.menus().MnuFile1[3]->isChecked());
+        QVERIFY(!view.menus().MnuFile1[0]->isChecked());
+        QCOMPARE(view.panelText(5), panel5);  // not updated until the next click
+        QCOMPARE(view.state().ShowType, QStringLiteral("3"));
+
+        view.menus().MnuFile1[2]->trigger();
+        QCOMPARE(view.controls().File1->listCount(), 2);
+        QVERIFY(!view.menus().MnuFile1[3]->isChecked());
+        view.menus().MnuFile1[2]->trigger();  // again: stays ticked
+        QVERIFY(view.menus().MnuFile1[2]->isChecked());
+    }
+
+    void iconPathSelectsTheFirstFile() {
+        QTemporaryDir dir;
+        makeTwelveIcons(dir.path());
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        QCOMPARE(view.controls().File1->listIndex(), 0);
+        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+        QCOMPARE(view.panelText(5), QStringLiteral("1/12"));
+        QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
+
+        // A folder that does not exist: what could not be done is skipped.
+        view.setIconPath(dir.filePath(QStringLiteral("gone")));
+        QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("gone")));
+        QCOMPARE(view.controls().Dir1->path(), QDir::cleanPath(dir.path()));
+        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+    }
+
+    void convertWritesTheViewAsABitmap() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red));
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        const QString target = dir.filePath(QStringLiteral("saved view"));  // no extension added
+        QString title;
+        whenModalShown([&](QWidget &dialog) {
+            title = dialog.windowTitle();
+            auto &files = static_cast<QFileDialog &>(dialog);
+            files.selectFile(target);
+            static_cast<QDialog &>(files).accept();
+        });
+        view.menus().MnuFile[4]->trigger();
+        QCOMPARE(title, QStringLiteral("Convent"));
+        QImage saved(target, "BMP");
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.size(), view.controls().Picture1->image().size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+                 view.controls().Picture1->image().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void convertCancelledWritesNothing() {
+        QTemporaryDir dir;
+        FrmView &view = *m_view;
+        whenModalShown([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
+        view.menus().MnuFile[4]->trigger();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void convertThatCannotWriteSaysSoAndChangesNothing() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red));
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        const QString target = locked + QStringLiteral("/view.bmp");
+        const QByteArray oldBitmap = solidBitmap(Qt::green, 8, 8);
+        writeFile(target, oldBitmap);
+        // An immutable folder refuses new files even to root, as a full disk would.
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) != 0)
+            QSKIP("this file system cannot make a folder immutable");
+        const auto unlock = qScopeGuard(
+            [&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked}); });
+
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        const QImage before = view.controls().Picture1->image();
+        const QString caption = view.windowTitle();
+        QString boxTitle;
+        // The file dialog may first ask whether to save over a write-protected file: yes.
+        std::function<void(QWidget &)> answerBox = [&](QWidget &box) {
+            auto &message = static_cast<QMessageBox &>(box);
+            if (box.windowTitle() == QStringLiteral("Convent")) {
+                boxTitle = box.windowTitle();
+                message.accept();
+                return;
+            }
+            whenModalShown(answerBox);
+            message.button(QMessageBox::Yes)->click();
+        };
+        whenModalShown([&](QWidget &dialog) {
+            static_cast<QFileDialog &>(dialog).selectFile(target);
+            whenModalShown(answerBox);
+            static_cast<QDialog &>(dialog).accept();
+        });
+        view.menus().MnuFile[4]->trigger();
+
+        QCOMPARE(boxTitle, QStringLiteral("Convent"));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldBitmap);
+        QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList{QStringLiteral("view.bmp")});
+        QCOMPARE(view.controls().Picture1->image(), before);
+        QCOMPARE(view.windowTitle(), caption);
+        QVERIFY(view.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmView)
+#include "tst_frmview.moc"
