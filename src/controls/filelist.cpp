@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "filelist.h"
 
-#include <QCollator>
 #include <QDirIterator>
 #include <QStringListModel>
 #include <algorithm>
@@ -9,31 +8,65 @@
 namespace pictavo {
 
 namespace {
-QRegularExpression patternExpression(const QString &patterns) {
-    QStringList parts;
-    for (const QString &pattern : patterns.split(u';', Qt::SkipEmptyParts))
-        parts.append(QRegularExpression::wildcardToRegularExpression(
-            pattern.trimmed(), QRegularExpression::UnanchoredWildcardConversion));
-    if (parts.isEmpty()) return QRegularExpression(QStringLiteral("(?!)"));
-    return QRegularExpression(QStringLiteral("\\A(?:") + parts.join(u'|') + QStringLiteral(")\\z"),
-                              QRegularExpression::CaseInsensitiveOption);
-}
+
+// Most patterns are "*.ext": those match by a case-insensitive suffix test, which is far
+// cheaper than a regular expression on folders of tens of thousands of files.
+class NameMatcher {
+public:
+    explicit NameMatcher(const QString &patterns) {
+        QStringList expressions;
+        for (const QString &raw : patterns.split(u';', Qt::SkipEmptyParts)) {
+            const QString pattern = raw.trimmed();
+            const QStringView rest = QStringView(pattern).mid(1);
+            if (pattern.startsWith(u'*') && !rest.contains(u'*') && !rest.contains(u'?') &&
+                !rest.contains(u'[')) {
+                m_suffixes.append(rest.toString());
+            } else if (!pattern.isEmpty()) {
+                expressions.append(QRegularExpression::wildcardToRegularExpression(
+                    pattern, QRegularExpression::UnanchoredWildcardConversion));
+            }
+        }
+        if (!expressions.isEmpty())
+            m_expression = QRegularExpression(
+                QStringLiteral("\\A(?:") + expressions.join(u'|') + QStringLiteral(")\\z"),
+                QRegularExpression::CaseInsensitiveOption);
+    }
+
+    bool matches(const QString &name) const {
+        for (const QString &suffix : m_suffixes)
+            if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
+        return m_expression.isValid() && !m_expression.pattern().isEmpty() &&
+               m_expression.match(name).hasMatch();
+    }
+
+private:
+    QStringList m_suffixes;
+    QRegularExpression m_expression;
+};
+
 }  // namespace
 
 QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
-    QStringList names;
-    if (folder.isEmpty()) return names;
-    const QRegularExpression match = patternExpression(patterns);
+    if (folder.isEmpty()) return {};
+    const NameMatcher matcher(patterns);
+    struct Entry {
+        QString folded;
+        QString name;
+    };
+    std::vector<Entry> entries;
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        const QString name = it.fileName();
-        if (match.match(name).hasMatch()) names.append(name);
+        QString name = it.fileName();
+        if (matcher.matches(name)) entries.push_back({name.toCaseFolded(), std::move(name)});
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
+    QStringList names;
+    names.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries) names.append(std::move(entry.name));
     return names;
 }
 

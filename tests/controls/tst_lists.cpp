@@ -24,6 +24,8 @@ private slots:
         QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.Ico;*.Cur")),
                  (QStringList{"a.ico", "b.ICO", "C.Cur"}));
         QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.bmp")), QStringList{"d.bmp"});
+        QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("?.ICO;d*")),
+                 (QStringList{"a.ico", "b.ICO", "d.bmp"}));
         QCOMPARE(listMatchingFiles(dir.path(), QString()), QStringList());
         QCOMPARE(listMatchingFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*")),
                  QStringList());
