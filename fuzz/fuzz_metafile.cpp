@@ -23,6 +23,12 @@ void paintSome(const Picture &picture) {
 }
 }  // namespace
 
+// Fontconfig keeps the patterns Qt looks up for each new face name where LeakSanitizer
+// cannot see them; they are not ours and are bounded by the fonts a file names.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 // Text needs the font database, which needs an application object.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
