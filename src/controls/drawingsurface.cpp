@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "drawingsurface.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,6 +29,25 @@ void DrawingSurface::resizeEvent(QResizeEvent *) {
     grown.fill(m_background);
     QPainter(&grown).drawImage(0, 0, m_image);
     m_image = grown;
+}
+
+void DrawingSurface::mousePressEvent(QMouseEvent *event) {
+    emit mouseDown(event->button(), event->buttons(), event->modifiers(), event->position());
+}
+
+void DrawingSurface::mouseMoveEvent(QMouseEvent *event) {
+    emit mouseMove(event->buttons(), event->modifiers(), event->position());
+}
+
+void DrawingSurface::mouseReleaseEvent(QMouseEvent *event) {
+    emit mouseUp(event->button(), event->buttons(), event->modifiers(), event->position());
+    // A release inside the surface completes a click, as on the classic picture box.
+    if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void DrawingSurface::mouseDoubleClickEvent(QMouseEvent *) {
+    // As on the classic picture box, the second press of a double click is no mouse-down.
+    emit doubleClicked();
 }
 
 }  // namespace pictavo

@@ -13,8 +13,13 @@
 
 namespace pictavo {
 
-class ViewNavigation;
+class CompanionWindows;
 class FileCommands;
+class PenControl;
+class SlideShowControl;
+class ToolbarCommands;
+class ViewNavigation;
+class ZoomControl;
 
 // The window's module-level state.
 struct ViewState {
@@ -41,13 +46,16 @@ public:
     explicit FrmView(QWidget *parent = nullptr);
     ~FrmView() override;
 
+    void BoxSelected(qint16 boxIndex);
     void GetAll();
     QString IconPath() const { return m_state.CurrentPath; }
     void setIconPath(const QString &path);
     void ImageRefresh();
     void setShowedIcon(const Picture &picture);
     void ShowImage(int index);
+    void SetSpeedbar(const QString &state);
     void setStatusbar(const QString &text);
+    void ZoomIcon(const QString &zoomValue);
     qint16 Zoomval() const { return m_state.ZoomFactor; }
     qint16 IconCount() const { return m_state.IconCountValue; }
     void setIconCount(qint16 count) { m_state.IconCountValue = count; }
@@ -58,9 +66,17 @@ public:
     ViewState &state() { return m_state; }
     QString panelText(int number) const;
     void setPanelText(int number, const QString &text);
+    ViewNavigation &navigation() { return *m_navigation; }
+    ZoomControl &zoom() { return *m_zoom; }
+    CompanionWindows &companions() { return *m_companions; }
+    SlideShowControl &slideShow() { return *m_slideShow; }
+    PenControl &pen() { return *m_pen; }
+    ToolbarCommands &toolbar() { return *m_toolbar; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Initialize();
@@ -73,6 +89,11 @@ private:
     ViewState m_state;
     std::unique_ptr<ViewNavigation> m_navigation;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<ZoomControl> m_zoom;
+    std::unique_ptr<CompanionWindows> m_companions;
+    std::unique_ptr<SlideShowControl> m_slideShow;
+    std::unique_ptr<PenControl> m_pen;
+    std::unique_ptr<ToolbarCommands> m_toolbar;
 };
 
 }  // namespace pictavo

@@ -54,7 +54,7 @@ struct ViewControls {
     DriveList *Drive1 = nullptr;
     FolderList *Dir1 = nullptr;
     FileList *File1 = nullptr;
-    QWidget *Picture2 = nullptr;              // the speed bar
+    DrawingSurface *Picture2 = nullptr;       // the speed bar
     std::array<Shape *, 12> Shape1 = {};      // its boxes
     DrawingSurface *Pic2 = nullptr;           // the pen sample
     QTimer *SlideShow = nullptr;

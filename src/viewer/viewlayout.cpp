@@ -94,7 +94,8 @@ ViewControls buildViewControls(QWidget &client) {
     c.File1->setGeometry(twips(3945, 2550, 2340, 1815));
     c.File1->setPattern(QStringLiteral("*.ico;*.cur"));
 
-    c.Picture2 = new QWidget(&client);
+    c.Picture2 = new DrawingSurface(&client);
+    c.Picture2->setBackground(client.palette().color(QPalette::Button));
     c.Picture2->setGeometry(twips(30, 105, 2175, 315));
     for (int i = 0; i < 12; ++i) {
         const BoxDesign &box = SpeedBoxes[size_t(i)];

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "companions.h"
+
+#include "frmview.h"
+
+namespace pictavo {
+
+void CompanionWindows::MnuViewClick(int) {}
+void CompanionWindows::Toolbar2ButtonClick() {}
+void CompanionWindows::viewerStateChanged() {}
+
+}  // namespace pictavo
