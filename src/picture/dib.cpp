@@ -313,38 +313,40 @@ DibImage fromEmbedded(QByteArrayView bits, quint32 compression, qint64 pixelLimi
     if (qint64(size.width()) * size.height() > pixelLimit) return {{}, {}, 0, LoadError::TooLarge};
     QImage image = reader.read();
     if (image.isNull()) return {{}, {}, 0, LoadError::Corrupt};
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                            : QImage::Format_RGB32);
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return {image, {}, 0, LoadError::None};
 }
 
 // Settles the image's format from the alpha values of the decoded rows [first, last); rows
 // outside stay transparent. Alpha that is zero everywhere carries nothing (writers that fill
-// the byte with zeros), so such an image counts as opaque. Returns whether alpha is used.
+// the byte with zeros), so such an image counts as opaque. Translucent images stay
+// unpremultiplied: of an icon's many images only the one painted needs converting, and the
+// painter does that on the fly for the pixels it draws. Returns whether alpha is used.
 bool settleAlpha(QImage &image, int first, int last, bool alphaFromFile, bool scan) {
     bool anyVisible = false;
     bool anyTranslucent = false;
     for (int y = first; scan && y < last; ++y) {
         const auto *p = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        quint32 any = 0;
+        quint32 all = 0xFF000000u;
         for (int x = 0; x < image.width(); ++x) {
-            const quint32 a = qAlpha(p[x]);
-            anyVisible |= a != 0;
-            anyTranslucent |= a != 255;
+            any |= p[x];
+            all &= p[x];
         }
+        anyVisible |= (any >> 24) != 0;
+        anyTranslucent |= (all >> 24) != 0xFF;
     }
-    if (alphaFromFile && !anyVisible) {
-        for (int y = first; y < last; ++y) {
-            auto *p = reinterpret_cast<QRgb *>(image.scanLine(y));
+    const bool alphaUsed = alphaFromFile && anyVisible;
+    for (int y = first; alphaFromFile && y < last; ++y) {
+        auto *p = reinterpret_cast<QRgb *>(image.scanLine(y));
+        if (!anyVisible) {
             for (int x = 0; x < image.width(); ++x) p[x] |= kOpaqueBlack;
         }
-        anyTranslucent = false;
     }
+    if (!alphaUsed) anyTranslucent = scan && !alphaFromFile && anyTranslucent;
     if (first > 0 || last < image.height()) anyTranslucent = true;
-    if (anyTranslucent)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    else
-        image.reinterpretAsFormat(QImage::Format_RGB32);
-    return alphaFromFile && anyVisible;
+    image.reinterpretAsFormat(anyTranslucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return alphaUsed;
 }
 
 DibImage decodeParsed(const Header &h, QByteArrayView info, QByteArrayView bits,

@@ -22,8 +22,8 @@ struct DibOptions {
 };
 
 struct DibImage {
-    // Format_RGB32 when every pixel is opaque, Format_ARGB32_Premultiplied otherwise (alpha
-    // the file really carries, or pixels an RLE stream or a short file left undefined).
+    // Format_RGB32 when every pixel is opaque, Format_ARGB32 otherwise (alpha the file
+    // really carries, or pixels an RLE stream or a short file left undefined).
     QImage image;
     // Icon images that are drawn through their AND mask: the mask, Format_Mono, bit 1 where
     // the background stays (and the colour is XORed onto it). Null otherwise; then `image`

@@ -35,7 +35,7 @@ Decoded fromPng(QByteArrayView data, qint64 pixelLimit) {
     const bool alpha = image.hasAlphaChannel();
     result.image.bitCount = alpha || image.depth() != 32 ? image.depth() : 24;
     result.image.image =
-        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return result;
 }
 

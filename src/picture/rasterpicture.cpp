@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <cstdlib>
+#include <vector>
 
 namespace pictavo {
 
@@ -23,6 +24,23 @@ int indexFor(const QList<RasterImage> &images, QSize size) {
         }
     }
     return best;
+}
+
+// Nearest-neighbour scaling of a 32-bit image, sampling each target pixel's centre. Our own
+// because QImage::scaled goes through a transform and a thread pool, far slower at icon sizes.
+QImage nearest(const QImage &source, QSize size) {
+    QImage out(size, source.format());
+    if (out.isNull()) return out;
+    std::vector<int> columns(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[size_t(x)] = int((2 * qint64(x) + 1) * source.width() / (2 * qint64(size.width())));
+    for (int y = 0; y < size.height(); ++y) {
+        const int sy = int((2 * qint64(y) + 1) * source.height() / (2 * qint64(size.height())));
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
+        auto *dst = reinterpret_cast<QRgb *>(out.bits() + y * out.bytesPerLine());
+        for (int x = 0; x < size.width(); ++x) dst[x] = src[columns[size_t(x)]];
+    }
+    return out;
 }
 
 // AND-then-XOR drawing needs raster operations, which Qt's raster engine offers on 32-bit
@@ -46,10 +64,7 @@ bool paintWithRasterOps(QPainter &painter, const QRect &target, const RasterImag
                            qRound(mapped.height()));
     if (deviceRect.isEmpty()) return true;
     const auto scaled = [&](const QImage &source) {
-        return source.size() == deviceRect.size()
-                   ? source
-                   : source.scaled(deviceRect.size(), Qt::IgnoreAspectRatio,
-                                   Qt::FastTransformation);
+        return source.size() == deviceRect.size() ? source : nearest(source, deviceRect.size());
     };
     painter.save();
     painter.resetTransform();
@@ -67,8 +82,8 @@ RasterPicture::RasterPicture(const QList<QImage> &images) {
     for (const QImage &image : images) {
         RasterImage entry;
         entry.bitCount = image.hasAlphaChannel() || image.depth() != 32 ? image.depth() : 24;
-        entry.image = image.convertToFormat(
-            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        entry.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                    : QImage::Format_RGB32);
         m_images.append(entry);
     }
     if (!m_images.isEmpty()) m_naturalIndex = indexFor(m_images, QSize(32, 32));

@@ -15,7 +15,7 @@ namespace pictavo {
 // One image of a raster picture, ready to paint.
 struct RasterImage {
     // The image as drawn anywhere raster operations are not available: Format_RGB32 when
-    // opaque, Format_ARGB32_Premultiplied otherwise. Inverted icon pixels show as they
+    // opaque, Format_ARGB32 (or premultiplied) otherwise. Inverted icon pixels show as they
     // would over white.
     QImage image;
     // Icon images with inverted pixels (AND mask 1, colour not black): the AND mask (white

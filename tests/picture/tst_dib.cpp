@@ -229,8 +229,7 @@ void TestDib::variants() {
     comparePixels(dib.image, expected, tolerance);
     const bool translucent =
         !opaque(expected).operator==(expected.convertToFormat(QImage::Format_ARGB32));
-    QCOMPARE(dib.image.format(),
-             translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QCOMPARE(dib.image.format(), translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 void TestDib::paletteLengths_data() {
@@ -363,7 +362,7 @@ void TestDib::truncatedBitsDrawAsFarAsTheyGo() {
     const int rowBytes = 8 * 3;
     const DibImage dib = decodeBitmapFile(file.left(file.size() - 2 * rowBytes - 5));
     QVERIFY(dib.ok());
-    QCOMPARE(dib.image.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(dib.image.format(), QImage::Format_ARGB32);
     // Bottom-up: the three bottom rows are complete, the rest never arrived.
     QImage expected = image;
     for (int y = 0; y < 3; ++y)

@@ -133,7 +133,7 @@ void TestIcon::andThenXor() {
     const QRgb expected[4] = {0xFF000000, 0xFFFFFFFF, kBackground, kBackground ^ 0x00FFFFFF};
     for (int y = 0; y < target.height(); ++y)
         for (int x = 0; x < target.width(); ++x) {
-            const int column = x * 4 / target.width();
+            const int column = (2 * x + 1) * 4 / (2 * target.width());  // centre sampling
             QCOMPARE(out.pixel(target.x() + x, target.y() + y), expected[column]);
         }
     QCOMPARE(out.pixel(target.right() + 1, target.bottom() + 1), kBackground);
