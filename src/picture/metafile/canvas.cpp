@@ -81,7 +81,23 @@ QString mappedFace(const QString &face) {
 }
 }  // namespace
 
-QImage decodeDib(const QByteArray &info, const QByteArray &bits) {
+QImage Canvas::decodeBitmap(const QByteArray &info, const QByteArray &bits) {
+    // Charge the header's pixel count first: a short or compressed file still decodes to
+    // its full size, so many small records could otherwise ask for far more than a picture.
+    const Record header(0, reinterpret_cast<const uchar *>(info.constData()), info.size());
+    const quint32 headerSize = header.u32(0);
+    qint64 width = 0, height = 0;
+    if (headerSize == 12) {
+        width = header.u16(4);
+        height = header.u16(6);
+    } else if (headerSize >= 16 && header.has(0, 12)) {
+        width = std::abs(qint64(header.s32(4)));
+        height = std::abs(qint64(header.s32(8)));
+    }
+    if (width <= 0 || height <= 0 || width > kMaxBitmapPixels || height > kMaxBitmapPixels ||
+        width * height > m_pixelBudget)
+        return {};
+    m_pixelBudget -= width * height;
     DibOptions options;
     options.pixelLimit = kMaxBitmapPixels;
     // A packed DIB (WMF records) comes whole in info; EMF records pass the bits apart.
@@ -695,10 +711,37 @@ void Canvas::text(QPointF reference, const QString &string, const QList<qreal> &
             break;
     }
 
+    // Text wholly off the painter's device costs shaping and glyphs for nothing.
+    const QRectF inkBox =
+        local.mapRect(QRectF(x0 - metrics.height(), baseline - metrics.ascent() - metrics.height(),
+                             std::abs(width) + 2 * metrics.height(), 3 * metrics.height()));
+    const QPaintDevice *device = m_painter.device();
+    const bool visible =
+        !device || inkBox.intersects(QRectF(0, 0, device->width(), device->height()));
+    if (visible)
+        drawTextRun(string, positions, local, font, QPointF(x0, baseline), width, box, options);
+
+    if (updateCp) {
+        qreal endX = x0 + width;
+        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_RIGHT) endX = x0;
+        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_CENTER) return;
+        bool invertible = false;
+        const QTransform back = toPainter.inverted(&invertible);
+        if (invertible) m_dc.state().currentPosition = back.map(local.map(QPointF(endX, 0)));
+    }
+}
+
+void Canvas::drawTextRun(const QString &string, const QList<qreal> &positions,
+                         const QTransform &local, const QFont &font, QPointF origin, qreal width,
+                         const std::optional<QRectF> &box, quint32 options) {
     const bool clipped = box && (options & kEtoClipped);
+    const QFontMetricsF metrics(font);
+    const DcState &s = m_dc.state();
+    const qreal x0 = origin.x(), baseline = origin.y();
+    const qsizetype n = string.size();
     if (clipped) {
         m_painter.save();
-        m_painter.setTransform(toPainter);
+        m_painter.setTransform(logicalToPainter());
         m_painter.setClipRect(box->normalized(), Qt::IntersectClip);
     }
     m_painter.setTransform(local);
@@ -718,15 +761,6 @@ void Canvas::text(QPointF reference, const QString &string, const QList<qreal> &
         }
     }
     if (clipped) m_painter.restore();
-
-    if (updateCp) {
-        qreal endX = x0 + width;
-        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_RIGHT) endX = x0;
-        if ((s.textAlign & gdi::TA_CENTER) == gdi::TA_CENTER) return;
-        bool invertible = false;
-        const QTransform back = toPainter.inverted(&invertible);
-        if (invertible) m_dc.state().currentPosition = back.map(local.map(QPointF(endX, 0)));
-    }
 }
 
 void Canvas::image(const QRectF &dest, const QImage &source, const QRectF &sourceRect, quint32 rop,

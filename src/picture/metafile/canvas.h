@@ -11,13 +11,10 @@
 #include <optional>
 
 #include "dcstate.h"
+#include "recordreader.h"
 
 namespace pictavo::metafile {
 
-// Decodes a DIB held in a metafile record through the program's DIB decoder: a packed DIB
-// in info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
-// null image when the DIB is unsound or larger than allowed.
-QImage decodeDib(const QByteArray &info, const QByteArray &bits);
 // Whether a DIB's rows run bottom-up (the usual case), read from its header.
 bool dibIsBottomUp(const QByteArray &info);
 
@@ -33,6 +30,11 @@ public:
     DeviceContext &dc() { return m_dc; }
     // A rectangle larger than anything drawn, standing for "no clipping" in region maths.
     QRectF wholeArea() const { return m_whole; }
+
+    // Decodes a DIB held in a record through the program's DIB decoder: a packed DIB in
+    // info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
+    // null image when the DIB is unsound, too large, or past the playback's pixel budget.
+    QImage decodeBitmap(const QByteArray &info, const QByteArray &bits);
 
     // Lines and shapes, logical units.
     void moveTo(QPointF point);
@@ -106,6 +108,11 @@ private:
     QPainterPath arcPath(const QRectF &box, QPointF start, QPointF end, ArcKind kind,
                          QPointF *arcStart, QPointF *arcEnd) const;
     void setFill(QPainterPath &path) const;
+    // Draws a line of text in its local space (origin at the reference point, x along the
+    // baseline); positions place each character when given.
+    void drawTextRun(const QString &string, const QList<qreal> &positions, const QTransform &local,
+                     const QFont &font, QPointF origin, qreal width,
+                     const std::optional<QRectF> &box, quint32 options);
 
     QPainter &m_painter;
     DeviceContext &m_dc;
@@ -118,7 +125,8 @@ private:
     quint64 m_appliedClip = 0;
     bool m_clipEmpty = false;
     bool m_pathOpen = false;
-    QPainterPath m_path;  // reference device coordinates
+    QPainterPath m_path;                          // reference device coordinates
+    qint64 m_pixelBudget = 4 * kMaxBitmapPixels;  // for all bitmaps of one playback
 };
 
 }  // namespace pictavo::metafile

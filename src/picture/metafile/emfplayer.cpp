@@ -200,7 +200,7 @@ QImage EmfPlayer::dib(const Record &r, qint64 at, bool *bottomUp) const {
     if (cbBmi == 0 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits)) return {};
     const QByteArray info = r.bytes(offBmi, cbBmi);
     if (bottomUp) *bottomUp = dibIsBottomUp(info);
-    return decodeDib(info, r.bytes(offBits, cbBits));
+    return m_canvas.decodeBitmap(info, r.bytes(offBits, cbBits));
 }
 
 void EmfPlayer::poly(const Record &r, bool small) {

@@ -19,7 +19,7 @@ inline constexpr qsizetype kMaxRecords = 4'000'000;
 inline constexpr int kMaxObjects = 65535;
 inline constexpr int kMaxSavedStates = 1024;
 inline constexpr qint64 kMaxBitmapPixels = 16'000'000;
-inline constexpr int kMaxTextLength = 65535;
+inline constexpr int kMaxTextLength = 8192;  // characters in one text record
 inline constexpr int kMaxRegionRects = 20000;
 
 // A view of one record: its bytes, its type, and bounds-checked little-endian reads.

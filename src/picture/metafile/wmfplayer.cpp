@@ -201,7 +201,7 @@ void WmfPlayer::text(const Record &r, QPointF at, qint64 offset, qint64 count, q
 void WmfPlayer::bitmap(const Record &r, const QRectF &dest, QRectF source, quint32 rop,
                        qint64 dibAt, bool bottomUpSource) {
     const QByteArray dib = r.bytes(dibAt, r.size() - dibAt);
-    const QImage image = decodeDib(dib, {});
+    const QImage image = m_canvas.decodeBitmap(dib, {});
     if (image.isNull()) return;
     if (bottomUpSource && dibIsBottomUp(dib))
         source.moveTop(image.height() - source.top() - source.height());
@@ -308,7 +308,8 @@ void WmfPlayer::playRecord(const Record &r) {
             BrushSpec brush;
             brush.style = gdi::BS_DIBPATTERN;
             if (p.has(2))
-                brush.pattern = decodeDib(r.bytes(kParams + 4, r.size() - kParams - 4), {});
+                brush.pattern =
+                    m_canvas.decodeBitmap(r.bytes(kParams + 4, r.size() - kParams - 4), {});
             if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
             create(brush);
             break;
