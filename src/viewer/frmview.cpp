@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/artwork.h"
+#include "app/forms.h"
 #include "app/modutil.h"
 #include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
@@ -19,11 +20,14 @@
 #include "controls/panelstatusbar.h"
 #include "companions.h"
 #include "controls/spinbutton.h"
+#include "dialogs/frmicon.h"
 #include "filecommands.h"
+#include "favourites/favouritesmenu.h"
 #include "navigation.h"
 #include "pen.h"
 #include "slideshow.h"
 #include "toolbar.h"
+#include "viewsettings.h"
 #include "zoom.h"
 #include "settings/conversions.h"
 
@@ -38,13 +42,15 @@ FrmView::FrmView(QWidget *parent)
       m_companions(std::make_unique<CompanionWindows>(*this)),
       m_slideShow(std::make_unique<SlideShowControl>(*this)),
       m_pen(std::make_unique<PenControl>(*this)),
-      m_toolbar(std::make_unique<ToolbarCommands>(*this)) {
+      m_toolbar(std::make_unique<ToolbarCommands>(*this)),
+      m_settings(std::make_unique<ViewSettings>(*this)) {
     setWindowTitle(QStringLiteral("Pictavo"));
     setWindowIcon(artwork::programIcon());
     auto *client = new QWidget(this);
     setCentralWidget(client);
     m_controls = buildViewControls(*client);
     m_menus = buildViewMenus(*menuBar());
+    m_favourites = std::make_unique<FavouritesMenu>(*this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(twipsToPixels(1425), twipsToPixels(1695));
     connectHandlers();
@@ -76,17 +82,13 @@ void FrmView::Load() {
     m_controls.Toolbar1Buttons[6]->setChecked(false);
 }
 
-void FrmView::GetAll() {
-    m_state.ShowType = QStringLiteral("0");
-    m_state.PenColor = 0;
-    m_state.PenWidth = 3;
-    m_navigation->openProgramFolder();
-    m_menus.MnuFile1[0]->setChecked(false);
-    if (const auto type = toInt16(m_state.ShowType); type && m_menus.MnuFile1.contains(*type)) {
-        m_menus.MnuFile1[*type]->setChecked(true);
-        m_controls.File1->setPattern(m_state.ViewTypes[size_t(*type)]);
-    }
-}
+void FrmView::GetAll() { m_settings->GetAll(); }
+
+void FrmView::SaveAll() { m_settings->SaveAll(); }
+
+void FrmView::RestoreFav() { m_favourites->RestoreFav(); }
+
+void FrmView::SaveAllFav() { m_favourites->SaveAllFav(); }
 
 namespace {
 // One handler for a whole control array: each item calls it with its design index.
@@ -176,6 +178,8 @@ void FrmView::setShowedIcon(const Picture &picture) {
     if (picture.isEmpty()) return;
     m_controls.Image1.picture = picture;
     ImageRefresh();
+    // Asking whether it is visible loads the actual-size window, hidden, on first use.
+    if (FrmIcon &icon = forms::Icon(); icon.isVisible()) icon.ShowImage(m_controls.Image1.picture);
 }
 
 void FrmView::ImageRefresh() {
@@ -205,6 +209,9 @@ void FrmView::closeEvent(QCloseEvent *event) {
 }
 
 void FrmView::Unload() {
+    forms::unloadIcon();
+    // A store that cannot be written must not keep the program from ending.
+    SaveAll();
     // The program ends with the viewer; windows still open close without their own unload.
     QCoreApplication::quit();
 }

@@ -14,6 +14,8 @@
 namespace pictavo {
 
 class CompanionWindows;
+class FavouritesMenu;
+class ViewSettings;
 class FileCommands;
 class PenControl;
 class SlideShowControl;
@@ -48,6 +50,9 @@ public:
 
     void BoxSelected(qint16 boxIndex);
     void GetAll();
+    void RestoreFav();
+    void SaveAll();
+    void SaveAllFav();
     QString IconPath() const { return m_state.CurrentPath; }
     void setIconPath(const QString &path);
     void ImageRefresh();
@@ -72,6 +77,7 @@ public:
     SlideShowControl &slideShow() { return *m_slideShow; }
     PenControl &pen() { return *m_pen; }
     ToolbarCommands &toolbar() { return *m_toolbar; }
+    FavouritesMenu &favourites() { return *m_favourites; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,6 +100,8 @@ private:
     std::unique_ptr<SlideShowControl> m_slideShow;
     std::unique_ptr<PenControl> m_pen;
     std::unique_ptr<ToolbarCommands> m_toolbar;
+    std::unique_ptr<FavouritesMenu> m_favourites;
+    std::unique_ptr<ViewSettings> m_settings;
 };
 
 }  // namespace pictavo

@@ -62,7 +62,7 @@ private slots:
         FrmView &view = *m_view;
         QCOMPARE(view.windowTitle(), QStringLiteral("Pictavo"));
         QCOMPARE(view.panelText(1), QString());
-        QCOMPARE(view.panelText(2), QStringLiteral("000 x 000"));
+        QCOMPARE(view.panelText(2), QStringLiteral("256 \u00d7 256"));
         QCOMPARE(view.panelText(3), QStringLiteral("100%"));
         QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
         QVERIFY(view.menus().MnuFile1[0]->isChecked());

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/drawingsurface.h"
+#include "controls/filelist.h"
+#include "controls/folderlist.h"
+#include "controls/shape.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/frmview.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+QStringList favouriteMenuTexts(FrmView &view) {
+    QStringList texts;
+    for (QAction *item : view.menus().favouritMenu->actions())
+        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+
+QStringList tickedViewTypes(FrmView &view) {
+    QStringList ticked;
+    for (QAction *item : std::as_const(view.menus().MnuFile1))
+        if (item->isChecked()) ticked.append(item->text());
+    return ticked;
+}
+
+QStringList tickedZooms(FrmView &view) {
+    QStringList ticked;
+    for (QAction *item : std::as_const(view.menus().MnuZoom))
+        if (item->isChecked()) ticked.append(item->text());
+    return ticked;
+}
+
+}  // namespace
+
+class TestViewSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<IniSettingsStore> m_store;
+    QTemporaryDir m_pictures;
+
+    void store(const QString &key, const QString &value,
+               const QString &section = schema::StartUp) {
+        Reg().setSection(section);
+        QVERIFY(Reg().SaveKey(key, value));
+    }
+    QString stored(const QString &key, const QString &section = schema::StartUp) {
+        Reg().setSection(section);
+        return Reg().GetKey(key);
+    }
+    std::unique_ptr<FrmView> openViewer() {
+        auto view = std::make_unique<FrmView>();
+        view->show();
+        return view;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red)));
+        QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("b.bmp")), solidBitmap(Qt::blue, 48, 48)));
+        QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("c.dib")), "x"));
+    }
+
+    void init() {
+        QFile::remove(IniSettingsStore::filePath(schema::Application));
+        m_store = std::make_unique<IniSettingsStore>();
+        useStoreForReg(*m_store);
+        Reg().setTitle(schema::Application);
+    }
+
+    void firstRun() {
+        const auto view = openViewer();
+        const ViewState &state = view->state();
+        const ViewControls &c = view->controls();
+        QCOMPARE(view->pos(), QPoint(95, 113));
+        QCOMPARE(c.Dir1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(c.File1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
+        QCOMPARE(c.File1->pattern(), QStringLiteral("*.Ico;*.Cur;*.Bmp;*.Dib;*.Emf;*.Wmf"));
+        QCOMPARE(state.PenColor, 0);
+        QCOMPARE(state.PenWidth, qint16(3));
+        QCOMPARE(tickedZooms(*view), QStringList());
+        QCOMPARE(state.ZoomIndex, QString());
+        QCOMPARE(view->Zoomval(), qint16(0));
+        QCOMPARE(c.Image1.width, 3840);
+        QCOMPARE(c.Picture1->image().pixel(10, 10) | 0xFF000000u, qRgb(255, 255, 255));
+        QCOMPARE(view->panelText(1), QString());
+        QCOMPARE(view->panelText(2), QStringLiteral("256 \u00d7 256"));
+        QCOMPARE(view->panelText(3), QStringLiteral("100%"));
+        QCOMPARE(view->panelText(4), QStringLiteral("000/Min"));
+        QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
+        QCOMPARE(c.SlideShow->interval(), 100);
+        QVERIFY(!c.SlideShow->isActive());
+        QVERIFY(!state.SpeedIndex.has_value());
+        QCOMPARE(view->IconPath(), QStringLiteral("/"));
+        QCOMPARE(state.FavCount, qint16(0));
+        QCOMPARE(favouriteMenuTexts(*view),
+                 (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-"}));
+    }
+
+    void storedZoomPaintsTheStoredFile() {
+        store(schema::Dir, m_pictures.path());
+        store(schema::File, QStringLiteral("a.ico"));
+        store(schema::ZoomVal, QStringLiteral("2"));
+        const auto view = openViewer();
+        QCOMPARE(tickedZooms(*view), QStringList{QStringLiteral("200%")});
+        const QImage &image = view->controls().Picture1->image();
+        QCOMPARE(image.pixel(63, 63) | 0xFF000000u, QColor(Qt::red).rgb());
+        QCOMPARE(image.pixel(64, 10) | 0xFF000000u, qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(10, 64) | 0xFF000000u, qRgb(255, 255, 255));
+        QCOMPARE(view->panelText(2), QStringLiteral("64 \u00d7 64"));
+        QCOMPARE(view->panelText(3), QStringLiteral("200%"));
+        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(view->controls().File1->listIndex(), -1);
+        QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
+    }
+
+    void storedSpeedSetsTheTimerWithTheBarDimmed() {
+        store(schema::Speed, QStringLiteral("5"));
+        const auto view = openViewer();
+        const ViewControls &c = view->controls();
+        QCOMPARE(c.SlideShow->interval(), 1700);
+        QCOMPARE(view->panelText(4), QStringLiteral("35/Min"));
+        QCOMPARE(view->state().SpeedIndex, std::optional<qint16>(5));
+        QVERIFY(!c.SlideShow->isActive());
+        QCOMPARE(c.Shape1[0]->fillColor(), QColor(0, 0x80, 0));      // dark green
+        QCOMPARE(c.Shape1[5]->fillColor(), QColor(0x80, 0x80, 0));   // dark yellow
+        QCOMPARE(c.Shape1[6]->fillColor(), QColor(0x80, 0x80, 0x80));  // unlit, dimmed
+    }
+
+    void storedViewTypeTicksOnlyItsEntry() {
+        store(schema::Dir, m_pictures.path());
+        store(schema::ShowType, QStringLiteral("3"));
+        const auto view = openViewer();
+        QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&Bitmap Files")});
+        QCOMPARE(view->controls().File1->entry(0), QStringLiteral("b.bmp"));
+        QCOMPARE(view->controls().File1->listCount(), 2);
+    }
+
+    void goneFolderFallsBackToTheProgramFolder() {
+        store(schema::Dir, m_pictures.filePath(QStringLiteral("gone")));
+        store(schema::File, QStringLiteral("a.ico"));
+        const auto view = openViewer();
+        QCOMPARE(view->controls().Dir1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(view->controls().File1->path(), QCoreApplication::applicationDirPath());
+    }
+
+    void unusableValuesKeepTheDefaults_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const auto rows = [](const QString &key, std::initializer_list<const char *> values) {
+            for (const char *value : values)
+                QTest::addRow("%s %s", qPrintable(key), value) << key << QString::fromLatin1(value);
+        };
+        rows(schema::PenWidth, {"abc", "0", "-1", "11", "99999999999"});
+        rows(schema::PenColor, {"abc", "-1", "16777216", "1e99"});
+        rows(schema::ZoomVal, {"abc", "-1", "6", "2x"});
+        rows(schema::ShowType, {"abc", "1", "5", "-1"});
+        rows(schema::Speed, {"abc", "-1", "12"});
+        rows(schema::Left, {"abc", "99999999999", "-99999"});
+    }
+    void unusableValuesKeepTheDefaults() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        store(key, value);
+        const auto view = openViewer();
+        const ViewState &state = view->state();
+        QCOMPARE(state.PenWidth, qint16(3));
+        QCOMPARE(state.PenColor, 0);
+        QCOMPARE(state.ZoomIndex, QString());
+        QCOMPARE(tickedZooms(*view), QStringList());
+        QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
+        QCOMPARE(state.ShowType, QStringLiteral("0"));
+        QVERIFY(!state.SpeedIndex.has_value());
+        QCOMPARE(view->controls().SlideShow->interval(), 100);
+        QCOMPARE(view->pos(), QPoint(95, 113));
+    }
+
+    void favouritesBuildTheMenuAndAGapEndsIt() {
+        store(QStringLiteral("Fav0"), QStringLiteral("/media/c/ICONS"), schema::Favourit);
+        store(QStringLiteral("Fav1"), QStringLiteral("<->"), schema::Favourit);
+        store(QStringLiteral("Fav2"), QStringLiteral("/media/d/WORK/TOOLBAR"), schema::Favourit);
+        store(QStringLiteral("Fav4"), QStringLiteral("/after/the/gap"), schema::Favourit);
+        const auto view = openViewer();
+        QCOMPARE(favouriteMenuTexts(*view),
+                 (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-", "Icons", "-",
+                              "Toolbar"}));
+        QCOMPARE(view->state().FavCount, qint16(3));
+        QCOMPARE(view->menus().MnuFav[5]->data().toString(), QStringLiteral("/media/d/WORK/TOOLBAR"));
+
+        view->SaveAllFav();
+        QCOMPARE(stored(QStringLiteral("Fav1"), schema::Favourit), QStringLiteral("<->"));
+        QCOMPARE(stored(QStringLiteral("Fav2"), schema::Favourit), QStringLiteral("/media/d/WORK/TOOLBAR"));
+        QCOMPARE(stored(QStringLiteral("Fav4"), schema::Favourit), QString());
+    }
+
+    void addingFavourites() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("my icons"));
+        QDir(dir.path()).mkpath(QStringLiteral("My Icons"));
+        const auto view = openViewer();
+        view->controls().Dir1->setPath(dir.filePath(QStringLiteral("my icons")));
+        QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
+        view->menus().MnuFav[0]->trigger();  // the same folder again: nothing
+        QCOMPARE(view->state().FavCount, qint16(1));
+        QCOMPARE(view->menus().MnuFav[3]->text(), QStringLiteral("My icons"));
+
+        view->controls().Dir1->setPath(dir.filePath(QStringLiteral("My Icons")));
+        view->menus().MnuFav[0]->trigger();  // differs only in case: a second entry
+        QCOMPARE(view->state().FavCount, qint16(2));
+        QCOMPARE(view->menus().MnuFav[4]->data().toString(),
+                 QDir::cleanPath(dir.filePath(QStringLiteral("My Icons"))));
+
+        view->controls().Dir1->setPath(QStringLiteral("/"));
+        view->menus().MnuFav[0]->trigger();
+        QCOMPARE(view->menus().MnuFav[5]->text(), QStringLiteral("/"));
+
+        // Added entries reach the store when the viewer saves.
+        QCOMPARE(stored(QStringLiteral("Fav0"), schema::Favourit), QString());
+        view->SaveAll();
+        QCOMPARE(stored(QStringLiteral("Fav1"), schema::Favourit),
+                 QDir::cleanPath(dir.filePath(QStringLiteral("My Icons"))));
+        QCOMPARE(stored(QStringLiteral("Fav2"), schema::Favourit), QStringLiteral("/"));
+
+        // Restoring rebuilds the entries from the store, replacing the old ones.
+        Reg().DelSection(schema::Favourit);
+        view->RestoreFav();
+        QCOMPARE(view->state().FavCount, qint16(0));
+        view->menus().MnuFav[0]->trigger();
+        QCOMPARE(view->menus().MnuFav[3]->text(), QStringLiteral("/"));
+    }
+
+    void choosingAFavouriteOpensItsFolder() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("Keep"));
+        store(QStringLiteral("Fav0"), m_pictures.path(), schema::Favourit);
+        store(QStringLiteral("Fav1"), dir.filePath(QStringLiteral("Deleted")), schema::Favourit);
+        const auto view = openViewer();
+        view->menus().MnuFav[3]->trigger();
+        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(view->controls().File1->listCount(), 3);
+
+        QString title, text;
+        whenModalShown([&](QWidget &box) {
+            title = box.windowTitle();
+            text = static_cast<QMessageBox &>(box).text();
+            static_cast<QMessageBox &>(box).accept();
+        });
+        view->menus().MnuFav[4]->trigger();
+        QCOMPARE(title, QStringLiteral("Error"));
+        QCOMPARE(text, QStringLiteral("Directory not found"));
+        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+    }
+
+    void showFavFoldersTicks() {
+        const auto view = openViewer();
+        QAction *show = view->menus().MnuFav[1];
+        show->trigger();
+        QVERIFY(show->isChecked());
+        show->trigger();
+        QVERIFY(!show->isChecked());
+    }
+
+    void roundTrip() {
+        QTemporaryDir dir;
+        {
+            const auto view = openViewer();
+            view->setIconPath(m_pictures.path());
+            view->menus().MnuFile1[3]->trigger();
+            view->controls().File1->setListIndex(1);
+            view->menus().MnuZoom[4]->trigger();
+            view->state().PenColor = 0x0000FF;
+            view->state().PenWidth = 7;
+            view->menus().MnuFav[0]->trigger();
+            view->move(120, 140);
+            view->close();  // the viewer's close saves everything
+        }
+        QCOMPARE(stored(schema::Dir), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(stored(schema::File), QStringLiteral("c.dib"));
+        QCOMPARE(stored(schema::ShowType), QStringLiteral("3"));
+        QCOMPARE(stored(schema::ZoomVal), QStringLiteral("4"));
+        QCOMPARE(stored(schema::PenColor), QStringLiteral("255"));
+        QCOMPARE(stored(schema::PenWidth), QStringLiteral("7"));
+        QCOMPARE(stored(schema::Speed), QString());
+        QCOMPARE(stored(schema::Left), QStringLiteral("1800"));
+        QCOMPARE(stored(schema::Top), QStringLiteral("2100"));
+
+        const auto again = openViewer();
+        QCOMPARE(again->pos(), QPoint(120, 140));
+        QCOMPARE(again->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(tickedViewTypes(*again), QStringList{QStringLiteral("&Bitmap Files")});
+        QCOMPARE(tickedZooms(*again), QStringList{QStringLiteral("400%")});
+        QCOMPARE(again->state().PenColor, 0x0000FF);
+        QCOMPARE(again->state().PenWidth, qint16(7));
+        QCOMPARE(again->IconPath(), m_pictures.filePath(QStringLiteral("c.dib")));
+        QCOMPARE(again->state().FavCount, qint16(1));
+        QCOMPARE(again->panelText(2), QStringLiteral("128 \u00d7 128"));
+    }
+
+    void closingWithAnUnwritableStoreStillEnds() {
+        store(schema::PenWidth, QStringLiteral("5"));
+        const QString folder = QFileInfo(IniSettingsStore::filePath(schema::Application)).absolutePath();
+        QFile file(IniSettingsStore::filePath(schema::Application));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        // An immutable folder refuses the new file QSettings writes, even to root.
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
+            QSKIP("this file system cannot make a folder immutable");
+        const auto unlock = qScopeGuard(
+            [&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder}); });
+
+        const auto view = openViewer();
+        view->state().PenWidth = 9;
+        QVERIFY(view->close());
+        QVERIFY(!view->isVisible());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+};
+
+QTEST_MAIN(TestViewSettings)
+#include "tst_viewsettings.moc"
