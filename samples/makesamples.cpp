@@ -71,15 +71,13 @@ int main(int argc, char **argv) {
     const QString out = QString::fromLocal8Bit(argv[1]) + u'/';
     bool ok = true;
     ok &= writeFile(out + "Smiley.ico", encodeIcon({{drawFace(16, Qt::yellow), 4},
-                                                   {drawFace(32, Qt::yellow), 8},
-                                                   {drawFace(48, Qt::yellow), 32}}));
+                                                    {drawFace(32, Qt::yellow), 8},
+                                                    {drawFace(48, Qt::yellow), 32}}));
     ok &= writeFile(out + "Sad Face.ico", encodeIcon({{drawFace(32, QColor(120, 180, 255)), 4}}));
-    ok &= writeFile(out + "House.ico",
-                    encodeIcon({{drawHouse(32), 32}, {drawHouse(48), 32}}));
+    ok &= writeFile(out + "House.ico", encodeIcon({{drawHouse(32), 32}, {drawHouse(48), 32}}));
     ok &= writeFile(out + "Arrow.cur", encodeCursor({{drawHouse(32), 1}}, QPoint(16, 3)));
     ok &= writeFile(out + "Landscape.bmp", encodeBmp(drawLandscape(96, 64), 24));
-    ok &= writeFile(out + "Checker 4-bit.bmp",
-                    encodeBmp(drawChecker(32, Qt::red, Qt::white), 4));
+    ok &= writeFile(out + "Checker 4-bit.bmp", encodeBmp(drawChecker(32, Qt::red, Qt::white), 4));
     ok &= writeFile(out + "Landscape 8-bit.dib", encodeDib(drawLandscape(64, 64), 8));
     ok &= writeFile(out + "Mono.bmp", encodeBmp(drawChecker(32, Qt::black, Qt::white), 1));
     return ok ? 0 : 1;

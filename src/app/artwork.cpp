@@ -67,12 +67,14 @@ QImage splashIcon(int index) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
-        case 0: drawMark(p, 32, QColor(120, 190, 255)); break;
+        case 0:
+            drawMark(p, 32, QColor(120, 190, 255));
+            break;
         case 1:  // a cursor arrow
             p.setPen(QPen(Qt::black, 1.5));
             p.setBrush(Qt::white);
-            p.drawPolygon(QPolygonF({{8, 3}, {8, 27}, {14, 21}, {19, 30}, {23, 28}, {18, 19},
-                                     {26, 19}}));
+            p.drawPolygon(
+                QPolygonF({{8, 3}, {8, 27}, {14, 21}, {19, 30}, {23, 28}, {18, 19}, {26, 19}}));
             break;
         case 2:  // a metafile's shapes
             p.setPen(QPen(Qt::darkBlue, 2));

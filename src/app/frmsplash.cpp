@@ -50,13 +50,16 @@ void FrmSplash::Load() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();
-        const double x = (pixelsToTwips(area.width()) - pixelsToTwips(width())) / 2.0 / TwipsPerPixel;
-        const double y = (pixelsToTwips(area.height()) - pixelsToTwips(height())) / 2.0 / TwipsPerPixel;
+        const double x =
+            (pixelsToTwips(area.width()) - pixelsToTwips(width())) / 2.0 / TwipsPerPixel;
+        const double y =
+            (pixelsToTwips(area.height()) - pixelsToTwips(height())) / 2.0 / TwipsPerPixel;
         move(area.left() + int(roundHalfEven(x)), area.top() + int(roundHalfEven(y)));
     }
-    Label2->setText(QStringLiteral("Written by the Pictavo developers\r\n"
-                                   "Pictavo project, MIT licence\r\n\r\n"
-                                   "Loading Program, Please Wait...\r\n"));
+    Label2->setText(
+        QStringLiteral("Written by the Pictavo developers\r\n"
+                       "Pictavo project, MIT licence\r\n\r\n"
+                       "Loading Program, Please Wait...\r\n"));
 }
 
 void FrmSplash::changeEvent(QEvent *event) {

@@ -14,8 +14,12 @@ class CReg;
 inline constexpr QChar PathSeparator = u'/';
 inline constexpr int TwipsPerPixel = 15;
 
-constexpr int twipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
-constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+constexpr int twipsToPixels(double twips) {
+    return int(twips / TwipsPerPixel + 0.5);
+}
+constexpr int pixelsToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
 
 // First character upper case, the rest lower case; nothing for the empty text.
 std::optional<QString> ProperCase(const QString &text);

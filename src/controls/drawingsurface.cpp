@@ -16,7 +16,9 @@ void DrawingSurface::clear() {
     update();
 }
 
-void DrawingSurface::setBackground(const QColor &colour) { m_background = colour; }
+void DrawingSurface::setBackground(const QColor &colour) {
+    m_background = colour;
+}
 
 void DrawingSurface::paintEvent(QPaintEvent *event) {
     QPainter painter(this);

@@ -9,11 +9,11 @@ namespace {
 bool isUserVolume(const QStorageInfo &volume) {
     if (!volume.isValid() || !volume.isReady()) return false;
     const QByteArray type = volume.fileSystemType();
-    static const QList<QByteArray> pseudo = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup",
-                                             "cgroup2", "securityfs", "debugfs", "tracefs",
-                                             "mqueue", "hugetlbfs", "pstore", "bpf", "overlay",
-                                             "autofs", "fusectl", "configfs", "binfmt_misc", "nsfs",
-                                             "tmpfs", "squashfs", "ramfs"};
+    static const QList<QByteArray> pseudo = {
+        "proc",       "sysfs",   "devtmpfs", "devpts",  "cgroup",    "cgroup2",
+        "securityfs", "debugfs", "tracefs",  "mqueue",  "hugetlbfs", "pstore",
+        "bpf",        "overlay", "autofs",   "fusectl", "configfs",  "binfmt_misc",
+        "nsfs",       "tmpfs",   "squashfs", "ramfs"};
     if (volume.isRoot()) return true;
     return !pseudo.contains(type);
 }

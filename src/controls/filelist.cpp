@@ -97,7 +97,9 @@ void FileList::reload() {
     selectionModel()->clear();
 }
 
-int FileList::listCount() const { return m_model->rowCount(); }
+int FileList::listCount() const {
+    return m_model->rowCount();
+}
 
 QString FileList::entry(int index) const {
     if (index < 0 || index >= listCount()) return {};
@@ -116,8 +118,7 @@ void FileList::setListIndex(int index) {
         selectionModel()->clear();
         return;
     }
-    selectionModel()->setCurrentIndex(m_model->index(index),
-                                      QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(m_model->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace pictavo

@@ -37,11 +37,13 @@ QAction *FavouritesMenu::appendEntry(const QString &value) {
     ViewState &state = m_view.state();
     ViewMenus &menus = m_view.menus();
     const int index = FirstEntry + state.FavCount;
-    QAction *entry = value == schema::FavSeparator ? menus.favouritMenu->addSeparator()
-                                                   : menus.favouritMenu->addAction(captionFor(value));
+    QAction *entry = value == schema::FavSeparator
+                         ? menus.favouritMenu->addSeparator()
+                         : menus.favouritMenu->addAction(captionFor(value));
     if (!entry->isSeparator()) {
         entry->setData(value);
-        QObject::connect(entry, &QAction::triggered, &m_view, [this, index] { MnuFavClick(index); });
+        QObject::connect(entry, &QAction::triggered, &m_view,
+                         [this, index] { MnuFavClick(index); });
     }
     menus.MnuFav[index] = entry;
     ++state.FavCount;
@@ -93,7 +95,7 @@ void FavouritesMenu::openEntry(int index) {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isExecutable()) {
         QMessageBox::warning(&m_view, QStringLiteral("Error"),
-                                 QStringLiteral("Directory not found"));
+                             QStringLiteral("Directory not found"));
         return;
     }
     c.File1->setPath(folder);

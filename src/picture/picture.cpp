@@ -15,13 +15,20 @@ constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 QString describe(LoadError error) {
     switch (error) {
-        case LoadError::None: return QStringLiteral("no error");
-        case LoadError::Unreadable: return QStringLiteral("the file cannot be read");
-        case LoadError::UnknownFormat: return QStringLiteral("not a picture format we know");
-        case LoadError::Truncated: return QStringLiteral("the data ends too early");
-        case LoadError::TooLarge: return QStringLiteral("the picture is larger than allowed");
-        case LoadError::Corrupt: return QStringLiteral("the picture's structure is inconsistent");
-        case LoadError::Unsupported: return QStringLiteral("a variant of the format we do not read");
+        case LoadError::None:
+            return QStringLiteral("no error");
+        case LoadError::Unreadable:
+            return QStringLiteral("the file cannot be read");
+        case LoadError::UnknownFormat:
+            return QStringLiteral("not a picture format we know");
+        case LoadError::Truncated:
+            return QStringLiteral("the data ends too early");
+        case LoadError::TooLarge:
+            return QStringLiteral("the picture is larger than allowed");
+        case LoadError::Corrupt:
+            return QStringLiteral("the picture's structure is inconsistent");
+        case LoadError::Unsupported:
+            return QStringLiteral("a variant of the format we do not read");
     }
     return {};
 }
@@ -34,13 +41,20 @@ FileFormat sniffFormat(const QByteArray &bytes) {
     if (bytes.startsWith("BM")) return FileFormat::Bitmap;
     if (bytes.startsWith("\x89PNG")) return FileFormat::Png;
     if (bytes.startsWith("\xFF\xD8\xFF")) return FileFormat::Jpeg;
-    if (u32(0) == 0x9AC6CDD7u) return FileFormat::Wmf;  // placeable header
+    if (u32(0) == 0x9AC6CDD7u) return FileFormat::Wmf;                  // placeable header
     if (u32(0) == 1 && u32(40) == 0x464D4520u) return FileFormat::Emf;  // " EMF"
     if (u16(0) == 0 && (u16(2) == 1 || u16(2) == 2) && u16(4) > 0)
         return u16(2) == 1 ? FileFormat::Icon : FileFormat::Cursor;
     if ((u16(0) == 1 || u16(0) == 2) && u16(2) == 9) return FileFormat::Wmf;
     switch (u32(0)) {  // header sizes of the DIB header versions
-        case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
+        case 12:
+        case 16:
+        case 40:
+        case 52:
+        case 56:
+        case 64:
+        case 108:
+        case 124:
             return FileFormat::PackedDib;
     }
     return FileFormat::Unknown;
@@ -48,15 +62,22 @@ FileFormat sniffFormat(const QByteArray &bytes) {
 
 Picture::Loaded Picture::fromBytes(const QByteArray &bytes) {
     switch (sniffFormat(bytes)) {
-        case FileFormat::Bitmap: return loadBitmapFile(bytes);
-        case FileFormat::PackedDib: return loadPackedDib(bytes);
+        case FileFormat::Bitmap:
+            return loadBitmapFile(bytes);
+        case FileFormat::PackedDib:
+            return loadPackedDib(bytes);
         case FileFormat::Icon:
-        case FileFormat::Cursor: return loadIconFile(bytes);
+        case FileFormat::Cursor:
+            return loadIconFile(bytes);
         case FileFormat::Png:
-        case FileFormat::Jpeg: return loadQtImage(bytes);
-        case FileFormat::Wmf: return loadWmf(bytes);
-        case FileFormat::Emf: return loadEmf(bytes);
-        case FileFormat::Unknown: break;
+        case FileFormat::Jpeg:
+            return loadQtImage(bytes);
+        case FileFormat::Wmf:
+            return loadWmf(bytes);
+        case FileFormat::Emf:
+            return loadEmf(bytes);
+        case FileFormat::Unknown:
+            break;
     }
     return {{}, LoadError::UnknownFormat};
 }

@@ -61,8 +61,12 @@ std::optional<double> toNumber(const QString &text) {
     return value;
 }
 
-std::optional<qint16> toInt16(const QString &text) { return toWhole<qint16>(text); }
-std::optional<qint32> toInt32(const QString &text) { return toWhole<qint32>(text); }
+std::optional<qint16> toInt16(const QString &text) {
+    return toWhole<qint16>(text);
+}
+std::optional<qint32> toInt32(const QString &text) {
+    return toWhole<qint32>(text);
+}
 
 std::optional<bool> toTruth(const QString &text) {
     const QString trimmed = text.trimmed();
@@ -74,7 +78,8 @@ std::optional<bool> toTruth(const QString &text) {
 }
 
 QString numberText(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

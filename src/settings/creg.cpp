@@ -40,7 +40,9 @@ void CReg::setKey(const QString &key) {
     m_setting = m_store->read(m_title, m_section, m_key);
 }
 
-bool CReg::SaveKey() { return m_store->write(m_title, m_section, m_key, m_setting); }
+bool CReg::SaveKey() {
+    return m_store->write(m_title, m_section, m_key, m_setting);
+}
 
 bool CReg::SaveKey(const StoreValue &key) {
     m_key = key.text();

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace pictavo {
@@ -21,7 +21,9 @@ QString matchName(const QStringList &names, const QString &wanted) {
     return wanted;
 }
 
-QString fold(const QString &name) { return name.toCaseFolded(); }
+QString fold(const QString &name) {
+    return name.toCaseFolded();
+}
 
 }  // namespace
 
@@ -44,8 +46,9 @@ QSettings &IniSettingsStore::settingsFor(const QString &app) {
         // QSettings would overwrite the whole file at the next write: keep the user's data
         // beside it and start afresh.
         settings.reset();
-        const QString aside = path + QStringLiteral(".unreadable-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside =
+            path + QStringLiteral(".unreadable-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         if (!QFile::rename(path, aside)) m_frozen.insert(key);
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }

@@ -61,7 +61,7 @@ public:
     void setWritable(bool writable) { m_writable = writable; }
 
 private:
-    using Section = QMap<QString, QString>;  // folded key -> value
+    using Section = QMap<QString, QString>;        // folded key -> value
     QMap<QString, QMap<QString, Section>> m_data;  // folded app -> folded section -> keys
     bool m_writable = true;
 };

@@ -12,9 +12,14 @@ namespace pictavo {
 
 void FileCommands::MnuFileClick(int index) {
     switch (index) {
-        case 4: conventAsBitmap(); break;
-        case 6: m_view.close(); break;
-        default: break;
+        case 4:
+            conventAsBitmap();
+            break;
+        case 6:
+            m_view.close();
+            break;
+        default:
+            break;
     }
 }
 
@@ -28,8 +33,9 @@ void FileCommands::conventAsBitmap() {
     const QString fileName = dialog.selectedFiles().constFirst();
     if (fileName.isEmpty()) return;
     if (!saveViewAsBitmap(fileName))
-        QMessageBox::warning(&m_view, QStringLiteral("Convent"),
-                             QStringLiteral("The bitmap could not be written to\n%1").arg(fileName));
+        QMessageBox::warning(
+            &m_view, QStringLiteral("Convent"),
+            QStringLiteral("The bitmap could not be written to\n%1").arg(fileName));
 }
 
 bool FileCommands::saveViewAsBitmap(const QString &fileName) {

@@ -33,8 +33,8 @@ void ViewNavigation::File1Click() {
 
 void ViewNavigation::showPosition() {
     const FileList &list = *m_view.controls().File1;
-    m_view.setPanelText(5, QString::number(list.listIndex() + 1) + u'/' +
-                               QString::number(list.listCount()));
+    m_view.setPanelText(
+        5, QString::number(list.listIndex() + 1) + u'/' + QString::number(list.listCount()));
 }
 
 void ViewNavigation::ShowImage(int index) {

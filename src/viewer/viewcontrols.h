@@ -54,17 +54,17 @@ struct ViewControls {
     DriveList *Drive1 = nullptr;
     FolderList *Dir1 = nullptr;
     FileList *File1 = nullptr;
-    DrawingSurface *Picture2 = nullptr;       // the speed bar
-    std::array<Shape *, 12> Shape1 = {};      // its boxes
-    DrawingSurface *Pic2 = nullptr;           // the pen sample
+    DrawingSurface *Picture2 = nullptr;   // the speed bar
+    std::array<Shape *, 12> Shape1 = {};  // its boxes
+    DrawingSurface *Pic2 = nullptr;       // the pen sample
     QTimer *SlideShow = nullptr;
-    DrawingSurface *Picture1 = nullptr;       // the view
-    std::array<QFrame *, 2> Line2 = {};       // the etched rule under the menu bar
+    DrawingSurface *Picture1 = nullptr;  // the view
+    std::array<QFrame *, 2> Line2 = {};  // the etched rule under the menu bar
     QToolBar *Toolbar2 = nullptr;
-    ActionArray Toolbar2Buttons;              // numbered from 1
+    ActionArray Toolbar2Buttons;  // numbered from 1
     SpinButton *Spin2 = nullptr;
     QToolBar *Toolbar1 = nullptr;
-    ActionArray Toolbar1Buttons;              // numbered from 1, separators included
+    ActionArray Toolbar1Buttons;  // numbered from 1, separators included
     SpinButton *Spin1 = nullptr;
     PanelStatusBar *SBar1 = nullptr;
     PictureHolder Image1;

@@ -45,12 +45,18 @@ struct BoxDesign {
 };
 // Fill colours are the design's &H00BBGGRR& values.
 const std::array<BoxDesign, 12> SpeedBoxes = {{
-    {0, 200, 275, QColor(0, 255, 0)},     {180, 200, 275, QColor(0, 255, 0)},
-    {345, 200, 275, QColor(0, 255, 0)},   {525, 200, 275, QColor(0, 255, 0)},
-    {705, 200, 275, QColor(255, 255, 0)}, {885, 200, 275, QColor(255, 255, 0)},
-    {1065, 200, 275, QColor(255, 255, 0)}, {1245, 200, 275, QColor(255, 0, 0)},
-    {1410, 195, 270, QColor(255, 0, 0)},  {1590, 195, 270, QColor(0, 0, 0)},
-    {1755, 195, 270, QColor(0, 0, 0)},    {1935, 195, 270, QColor(0, 0, 0)},
+    {0, 200, 275, QColor(0, 255, 0)},
+    {180, 200, 275, QColor(0, 255, 0)},
+    {345, 200, 275, QColor(0, 255, 0)},
+    {525, 200, 275, QColor(0, 255, 0)},
+    {705, 200, 275, QColor(255, 255, 0)},
+    {885, 200, 275, QColor(255, 255, 0)},
+    {1065, 200, 275, QColor(255, 255, 0)},
+    {1245, 200, 275, QColor(255, 0, 0)},
+    {1410, 195, 270, QColor(255, 0, 0)},
+    {1590, 195, 270, QColor(0, 0, 0)},
+    {1755, 195, 270, QColor(0, 0, 0)},
+    {1935, 195, 270, QColor(0, 0, 0)},
 }};
 
 QToolBar *makeToolbar(QWidget &client, const QRect &place) {
@@ -60,15 +66,16 @@ QToolBar *makeToolbar(QWidget &client, const QRect &place) {
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     // Buttons as compact as the classic toolbar's, so all seven fit the designed width.
-    toolbar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"
-                                          "QToolButton { padding: 1px; margin: 0px; }"));
+    toolbar->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"
+                       "QToolButton { padding: 1px; margin: 0px; }"));
     toolbar->layout()->setContentsMargins(0, 0, 0, 0);
     return toolbar;
 }
 
 QAction *addButton(QToolBar &toolbar, int picture, const QString &tooltip, bool check) {
-    QAction *action = toolbar.addAction(QIcon(QPixmap::fromImage(artwork::toolbarPicture(picture))),
-                                        tooltip);
+    QAction *action =
+        toolbar.addAction(QIcon(QPixmap::fromImage(artwork::toolbarPicture(picture))), tooltip);
     action->setToolTip(tooltip);
     action->setCheckable(check);
     return action;
@@ -156,9 +163,9 @@ ViewControls buildViewControls(QWidget &client) {
                                    {"000/Min", 1000, Qt::AlignHCenter, true, false},
                                    {"000/000", 1000, Qt::AlignLeft, true, false}};
     for (int i = 0; i < 5; ++i) {
-        StatusPanel *panel = c.SBar1->addPanel(twipsToPixels(panels[i].minimum),
-                                               panels[i].alignment, panels[i].inset,
-                                               panels[i].spring);
+        StatusPanel *panel =
+            c.SBar1->addPanel(twipsToPixels(panels[i].minimum), panels[i].alignment,
+                              panels[i].inset, panels[i].spring);
         panel->setText(QString::fromLatin1(panels[i].text));
         if (i > 0) panel->setPicture(artwork::panelPicture(i + 1));
     }
@@ -173,7 +180,8 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
                          std::initializer_list<std::pair<int, const char *>> design) {
         for (const auto &[index, caption] : design) {
             const QString text = QString::fromLatin1(caption);
-            items[index] = text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(text);
+            items[index] =
+                text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(text);
         }
     };
     const auto topMenu = [&](int index, const char *caption) {
@@ -186,20 +194,27 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     QMenu *viewTypes = file->addMenu(QStringLiteral("&View Types"));
     m.MnuFile[0] = viewTypes->menuAction();
     fill(viewTypes, m.MnuFile1,
-         {{0, "&All Viewable Pics."}, {1, "-"}, {2, "&Icon Files"}, {3, "&Bitmap Files"},
+         {{0, "&All Viewable Pics."},
+          {1, "-"},
+          {2, "&Icon Files"},
+          {3, "&Bitmap Files"},
           {4, "&WinMeta Files"}});
     for (QAction *item : std::as_const(m.MnuFile1)) item->setCheckable(!item->isSeparator());
     m.MnuFile1[0]->setChecked(true);
     fill(file, m.MnuFile, {{3, "-"}, {4, "&Convent As Bitmap"}, {5, "-"}, {6, "&Exit"}});
 
     QMenu *edit = topMenu(1, "&Edit");
-    fill(edit, m.MnuEdit,
-         {{0, "Co&py"}, {1, "-"}, {2, "Drawing &Pen"}, {3, "Pen &Color ..."}});
+    fill(edit, m.MnuEdit, {{0, "Co&py"}, {1, "-"}, {2, "Drawing &Pen"}, {3, "Pen &Color ..."}});
     QMenu *width = edit->addMenu(QStringLiteral("Pen &Width"));
     m.MnuEdit[4] = width->menuAction();
     fill(width, m.MnuWidth,
-         {{0, "&Fatter"}, {1, "&Thinner"}, {2, "-"}, {4, "1 Pixel"}, {5, "2 Pixel"},
-          {6, "4 Pixel"}, {7, "8 Pixel"}});
+         {{0, "&Fatter"},
+          {1, "&Thinner"},
+          {2, "-"},
+          {4, "1 Pixel"},
+          {5, "2 Pixel"},
+          {6, "4 Pixel"},
+          {7, "8 Pixel"}});
     fill(edit, m.MnuEdit,
          {{5, "C&lear Board"}, {6, "-"}, {7, "&Slide Show"}, {8, "-"}, {9, "&Edit Source"}});
     m.MnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -26,7 +26,9 @@ namespace {
 constexpr int LastSpeedBox = 11;
 constexpr int LastZoomEntry = 5;
 
-bool isViewType(int index) { return index == 0 || (index >= 2 && index <= 4); }
+bool isViewType(int index) {
+    return index == 0 || (index >= 2 && index <= 4);
+}
 
 // A stored index the menus know, or nothing.
 std::optional<qint16> storedIndex(const QString &text, int last, bool (*valid)(int) = nullptr) {
@@ -56,11 +58,11 @@ void ViewSettings::GetAll() {
     reg.setSection(schema::StartUp);
     restorePosition();
     // Values outside what the pen can be keep the defaults, as unreadable ones do.
-    if (const auto colour = toInt32(reg.GetKey(schema::PenColor)); colour && *colour >= 0 &&
-                                                                     *colour <= 0xFFFFFF)
+    if (const auto colour = toInt32(reg.GetKey(schema::PenColor));
+        colour && *colour >= 0 && *colour <= 0xFFFFFF)
         state.PenColor = *colour;
-    if (const auto width = toInt16(reg.GetKey(schema::PenWidth)); width && *width >= 1 &&
-                                                                   *width <= 10)
+    if (const auto width = toInt16(reg.GetKey(schema::PenWidth));
+        width && *width >= 1 && *width <= 10)
         state.PenWidth = *width;
     const std::optional<qint16> zoom = storedIndex(reg.GetKey(schema::ZoomVal), LastZoomEntry);
     if (zoom) state.ZoomIndex = QString::number(*zoom);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QLabel>
 #include <QWidget>
 
 #include "app/delay.h"
@@ -20,14 +20,20 @@ private slots:
     void titleCaseName_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("at sign counts as a capital") << "A@B" << "A@b";
-        QTest::newRow("letter after digit stays small") << "3D-ICON" << "3d-Icon";
-        QTest::newRow("single letter") << "x" << "X";
-        QTest::newRow("underscore and dot") << "MY_ICON2X.ICO" << "My_Icon2x.Ico";
-        QTest::newRow("blank") << "hello world.bmp" << "Hello World.Bmp";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("accented letter starts a word") << QStringLiteral("caf\u00e9x.ico")
-                                                       << QStringLiteral("Caf\u00e9X.Ico");
+        QTest::newRow("at sign counts as a capital") << "A@B"
+                                                     << "A@b";
+        QTest::newRow("letter after digit stays small") << "3D-ICON"
+                                                        << "3d-Icon";
+        QTest::newRow("single letter") << "x"
+                                       << "X";
+        QTest::newRow("underscore and dot") << "MY_ICON2X.ICO"
+                                            << "My_Icon2x.Ico";
+        QTest::newRow("blank") << "hello world.bmp"
+                               << "Hello World.Bmp";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("accented letter starts a word")
+            << QStringLiteral("caf\u00e9x.ico") << QStringLiteral("Caf\u00e9X.Ico");
     }
     void titleCaseName() {
         QFETCH(QString, text);
@@ -38,9 +44,12 @@ private slots:
     void properCase_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("upper word") << "ICONS" << "Icons";
-        QTest::newRow("two words") << "my icons" << "My icons";
-        QTest::newRow("single letter") << "q" << "Q";
+        QTest::newRow("upper word") << "ICONS"
+                                    << "Icons";
+        QTest::newRow("two words") << "my icons"
+                                   << "My icons";
+        QTest::newRow("single letter") << "q"
+                                       << "Q";
     }
     void properCase() {
         QFETCH(QString, text);
@@ -53,11 +62,21 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("root") << "/" << "A.ICO" << "/A.ICO";
-        QTest::newRow("folder") << "/media/c/ICONS" << "A.ICO" << "/media/c/ICONS/A.ICO";
-        QTest::newRow("trailing separator") << "/media/c/" << "A.ICO" << "/media/c/A.ICO";
-        QTest::newRow("empty folder") << "" << "A.ICO" << "/A.ICO";
-        QTest::newRow("empty name") << "/media/c" << "" << "/media/c/";
+        QTest::newRow("root") << "/"
+                              << "A.ICO"
+                              << "/A.ICO";
+        QTest::newRow("folder") << "/media/c/ICONS"
+                                << "A.ICO"
+                                << "/media/c/ICONS/A.ICO";
+        QTest::newRow("trailing separator") << "/media/c/"
+                                            << "A.ICO"
+                                            << "/media/c/A.ICO";
+        QTest::newRow("empty folder") << ""
+                                      << "A.ICO"
+                                      << "/A.ICO";
+        QTest::newRow("empty name") << "/media/c"
+                                    << ""
+                                    << "/media/c/";
     }
     void joinPath() {
         QFETCH(QString, folder);
@@ -69,10 +88,14 @@ private slots:
     void afterLast_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("last part") << "/media/c/ICONS/NEW" << "NEW";
-        QTest::newRow("trailing separator") << "/media/c/ICONS/" << "";
-        QTest::newRow("root") << "/" << "";
-        QTest::newRow("no separator") << "ICONS" << "ICONS";
+        QTest::newRow("last part") << "/media/c/ICONS/NEW"
+                                   << "NEW";
+        QTest::newRow("trailing separator") << "/media/c/ICONS/"
+                                            << "";
+        QTest::newRow("root") << "/"
+                              << "";
+        QTest::newRow("no separator") << "ICONS"
+                                      << "ICONS";
     }
     void afterLast() {
         QFETCH(QString, text);
@@ -129,10 +152,12 @@ private slots:
         // (screen - 239) / 2 has a half; it goes to the even neighbour.
         const double x = (screen.width() - 239) / 2.0;
         const int expectedX = int(x) % 2 == 0 ? int(x) : int(x) + 1;
-        QCOMPARE(splash.pos(), QPoint(screen.left() + expectedX, screen.top() + (screen.height() - 102) / 2));
+        QCOMPARE(splash.pos(),
+                 QPoint(screen.left() + expectedX, screen.top() + (screen.height() - 102) / 2));
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(splash.Label2->text().endsWith(QStringLiteral("\r\n\r\nLoading Program, Please Wait...\r\n")));
+        QVERIFY(splash.Label2->text().endsWith(
+            QStringLiteral("\r\n\r\nLoading Program, Please Wait...\r\n")));
         QCOMPARE(splash.Label2->text().count(QStringLiteral("\r\n")), 4);
     }
 

@@ -33,7 +33,8 @@ private slots:
 
     void fileListSelectionRaisesClickOnce() {
         QTemporaryDir dir;
-        for (const char *name : {"a.ico", "b.ico", "c.ico"}) touch(dir.filePath(QString::fromLatin1(name)));
+        for (const char *name : {"a.ico", "b.ico", "c.ico"})
+            touch(dir.filePath(QString::fromLatin1(name)));
         FileList list;
         list.setPattern(QStringLiteral("*.ico"));
         QSignalSpy clicks(&list, &FileList::clicked);
@@ -51,7 +52,8 @@ private slots:
 
     void fileListArrowKeysCountAsClicks() {
         QTemporaryDir dir;
-        for (const char *name : {"a.ico", "b.ico", "c.ico"}) touch(dir.filePath(QString::fromLatin1(name)));
+        for (const char *name : {"a.ico", "b.ico", "c.ico"})
+            touch(dir.filePath(QString::fromLatin1(name)));
         FileList list;
         list.setPattern(QStringLiteral("*.ico"));
         list.setPath(dir.path());

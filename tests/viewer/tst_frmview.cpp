@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +22,9 @@ using namespace pictavo::testsupport;
 namespace {
 
 // Twelve icons of distinct colours, named so that sorting puts them in colour order.
-QColor colourOf(int i) { return QColor::fromHsv(i * 30, 255, 230); }
+QColor colourOf(int i) {
+    return QColor::fromHsv(i * 30, 255, 230);
+}
 
 void makeTwelveIcons(const QString &folder) {
     for (int i = 0; i < 12; ++i)
@@ -39,7 +41,6 @@ void clickFile(FrmView &view, int row) {
     list.scrollTo(list.model()->index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualRect(list.model()->index(row, 0)).center());
-
 }
 
 }  // namespace
@@ -206,8 +207,9 @@ private slots:
         // An immutable folder refuses new files even to root, as a full disk would.
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) != 0)
             QSKIP("this file system cannot make a folder immutable");
-        const auto unlock = qScopeGuard(
-            [&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked}); });
+        const auto unlock = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+        });
 
         FrmView &view = *m_view;
         view.setIconPath(dir.path());

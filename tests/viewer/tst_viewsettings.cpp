@@ -55,8 +55,7 @@ class TestViewSettings : public QObject {
     std::unique_ptr<IniSettingsStore> m_store;
     QTemporaryDir m_pictures;
 
-    void store(const QString &key, const QString &value,
-               const QString &section = schema::StartUp) {
+    void store(const QString &key, const QString &value, const QString &section = schema::StartUp) {
         Reg().setSection(section);
         QVERIFY(Reg().SaveKey(key, value));
     }
@@ -73,7 +72,8 @@ class TestViewSettings : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red)));
-        QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("b.bmp")), solidBitmap(Qt::blue, 48, 48)));
+        QVERIFY(
+            writeFile(m_pictures.filePath(QStringLiteral("b.bmp")), solidBitmap(Qt::blue, 48, 48)));
         QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("c.dib")), "x"));
     }
 
@@ -139,8 +139,8 @@ private slots:
         QCOMPARE(view->panelText(4), QStringLiteral("35/Min"));
         QCOMPARE(view->state().SpeedIndex, std::optional<qint16>(5));
         QVERIFY(!c.SlideShow->isActive());
-        QCOMPARE(c.Shape1[0]->fillColor(), QColor(0, 0x80, 0));      // dark green
-        QCOMPARE(c.Shape1[5]->fillColor(), QColor(0x80, 0x80, 0));   // dark yellow
+        QCOMPARE(c.Shape1[0]->fillColor(), QColor(0, 0x80, 0));        // dark green
+        QCOMPARE(c.Shape1[5]->fillColor(), QColor(0x80, 0x80, 0));     // dark yellow
         QCOMPARE(c.Shape1[6]->fillColor(), QColor(0x80, 0x80, 0x80));  // unlit, dimmed
     }
 
@@ -202,11 +202,13 @@ private slots:
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-", "Icons", "-",
                               "Toolbar"}));
         QCOMPARE(view->state().FavCount, qint16(3));
-        QCOMPARE(view->menus().MnuFav[5]->data().toString(), QStringLiteral("/media/d/WORK/TOOLBAR"));
+        QCOMPARE(view->menus().MnuFav[5]->data().toString(),
+                 QStringLiteral("/media/d/WORK/TOOLBAR"));
 
         view->SaveAllFav();
         QCOMPARE(stored(QStringLiteral("Fav1"), schema::Favourit), QStringLiteral("<->"));
-        QCOMPARE(stored(QStringLiteral("Fav2"), schema::Favourit), QStringLiteral("/media/d/WORK/TOOLBAR"));
+        QCOMPARE(stored(QStringLiteral("Fav2"), schema::Favourit),
+                 QStringLiteral("/media/d/WORK/TOOLBAR"));
         QCOMPARE(stored(QStringLiteral("Fav4"), schema::Favourit), QString());
     }
 
@@ -315,7 +317,8 @@ private slots:
 
     void closingWithAnUnwritableStoreStillEnds() {
         store(schema::PenWidth, QStringLiteral("5"));
-        const QString folder = QFileInfo(IniSettingsStore::filePath(schema::Application)).absolutePath();
+        const QString folder =
+            QFileInfo(IniSettingsStore::filePath(schema::Application)).absolutePath();
         QFile file(IniSettingsStore::filePath(schema::Application));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
@@ -323,8 +326,9 @@ private slots:
         // An immutable folder refuses the new file QSettings writes, even to root.
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
             QSKIP("this file system cannot make a folder immutable");
-        const auto unlock = qScopeGuard(
-            [&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder}); });
+        const auto unlock = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        });
 
         const auto view = openViewer();
         view->state().PenWidth = 9;
