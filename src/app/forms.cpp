@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms.h"
 
+#include "dialogs/frmicon.h"
 #include "viewer/frmview.h"
 #include "windowowner.h"
 
@@ -11,10 +12,22 @@ WindowOwner<FrmView> &viewOwner() {
     static WindowOwner<FrmView> owner([] { return new FrmView; });
     return owner;
 }
+WindowOwner<FrmIcon> &iconOwner() {
+    static WindowOwner<FrmIcon> owner([] { return new FrmIcon; });
+    return owner;
+}
 }  // namespace
 
 FrmView &View() { return viewOwner().get(); }
 bool viewLoaded() { return viewOwner().isLoaded(); }
 void discardView() { viewOwner().unload(); }
+
+FrmIcon &Icon() { return iconOwner().get(); }
+bool iconLoaded() { return iconOwner().isLoaded(); }
+void unloadIcon() {
+    if (FrmIcon *icon = iconOwner().ifLoaded()) icon->Unload();
+    iconOwner().unload();
+}
+void discardIcon() { iconOwner().unload(); }
 
 }  // namespace pictavo::forms

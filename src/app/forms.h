@@ -4,6 +4,7 @@
 
 namespace pictavo {
 
+class FrmIcon;
 class FrmView;
 
 namespace forms {
@@ -12,6 +13,13 @@ FrmView &View();
 bool viewLoaded();
 // Destroys the window without its unload step (tests start each case afresh).
 void discardView();
+
+FrmIcon &Icon();
+bool iconLoaded();
+// Runs the window's unload step (it saves its position), then destroys it.
+void unloadIcon();
+// Destroys the window without its unload step (tests start each case afresh).
+void discardIcon();
 
 }  // namespace forms
 }  // namespace pictavo

@@ -7,8 +7,11 @@
 #include "delay.h"
 #include "forms.h"
 #include "frmsplash.h"
+#include "dialogs/frmicon.h"
+#include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
+#include "viewer/companions.h"
 #include "viewer/frmview.h"
 
 namespace pictavo {
@@ -34,6 +37,11 @@ void startUp() {
     FrmView &view = forms::View();
     view.show();
     view.activateWindow();
+    Reg().setSection(schema::StartupAsRead);
+    // A missing or unreadable value counts as on; the toggle ticks the menu and presses the
+    // button along with showing the window.
+    if (toTruth(Reg().GetKey(schema::ShowActual)).value_or(true) && !forms::Icon().isVisible())
+        view.companions().Toolbar2ButtonClick();
     Delay(1.5);
     splash->close();
     Delay(0.5);

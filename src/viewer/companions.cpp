@@ -1,12 +1,76 @@
 // SPDX-License-Identifier: MIT
 #include "companions.h"
 
+#include <QAction>
+
+#include "app/forms.h"
+#include "dialogs/frmicon.h"
 #include "frmview.h"
+#include "toolbar.h"
 
 namespace pictavo {
 
-void CompanionWindows::MnuViewClick(int) {}
-void CompanionWindows::Toolbar2ButtonClick() {}
-void CompanionWindows::viewerStateChanged() {}
+namespace {
+constexpr int ActualSizeItem = 0;
+constexpr int NextItem = 4;
+constexpr int PreviousItem = 5;
+constexpr int BrowserItem = 7;
+constexpr int OrganizerItem = 1;  // of the favourites menu
+}  // namespace
+
+void CompanionWindows::MnuViewClick(int index) {
+    switch (index) {
+        case ActualSizeItem:
+            Toolbar2ButtonClick();
+            break;
+        case NextItem:
+            m_view.toolbar().Toolbar1ButtonClick(ToolbarCommands::NextButton);
+            break;
+        case PreviousItem:
+            m_view.toolbar().Toolbar1ButtonClick(ToolbarCommands::PreviousButton);
+            break;
+        case BrowserItem:
+            showBrowser(m_view.menus().MnuView[BrowserItem]->isChecked());
+            break;
+        default:
+            break;
+    }
+}
+
+void CompanionWindows::Toolbar2ButtonClick() {
+    FrmIcon &icon = forms::Icon();
+    QAction *tick = m_view.menus().MnuView[ActualSizeItem];
+    bool pressed = false;
+    if (icon.isVisible()) {
+        tick->setChecked(false);
+        icon.hide();
+    } else {
+        tick->setChecked(true);
+        icon.show();
+        icon.raise();
+        pressed = true;
+    }
+    // The button flipped itself when clicked; the menu path needs it set here.
+    m_view.controls().Toolbar2Buttons[1]->setChecked(pressed);
+    icon.ShowImage(m_view.controls().Image1.picture);
+}
+
+void CompanionWindows::viewerStateChanged() {
+    const Qt::WindowStates state = m_view.windowState();
+    if (state & Qt::WindowMinimized) {
+        forms::Icon().hide();
+        showBrowser(false);
+        showOrganizer(false);
+    } else if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const ViewMenus &menus = m_view.menus();
+        if (menus.MnuView[ActualSizeItem]->isChecked()) forms::Icon().show();
+        if (menus.MnuView[BrowserItem]->isChecked()) showBrowser(true);
+        if (menus.MnuFav[OrganizerItem]->isChecked()) showOrganizer(true);
+    }
+}
+
+void CompanionWindows::showBrowser(bool) {}
+
+void CompanionWindows::showOrganizer(bool) {}
 
 }  // namespace pictavo

@@ -14,6 +14,12 @@ public:
     explicit ToolbarCommands(FrmView &view) : m_view(view) {}
 
     // Buttons are numbered from 1, separators included.
+    static constexpr int PreviousButton = 1;
+    static constexpr int NextButton = 2;
+    static constexpr int SlideShowButton = 4;
+    static constexpr int PenButton = 6;
+    static constexpr int ClearButton = 7;
+
     void Toolbar1ButtonClick(int button);
     void MnuOptClick(int index);
     void MnuHelpClick(int index);
@@ -21,6 +27,12 @@ public:
     void backgroundMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 private:
+    // Previous and next step round the file list as a ring.
+    void stepFileList(int step);
+    // The options dialog and the about box are opened from here once they exist.
+    void openOptions();
+    void openAboutBox();
+
     FrmView &m_view;
 };
 
