@@ -14,8 +14,12 @@ class SlideShowControl {
 public:
     explicit SlideShowControl(FrmView &view) : m_view(view) {}
 
+    // Index of the speed bar's last box.
+    static constexpr qint16 LastBox = 11;
+
     void BoxSelected(qint16 boxIndex);
     // What choosing a box does once the show is known to run: bar, index, interval, panel 4.
+    // An index outside the bar (only a hand-edited setting gives one) changes nothing.
     void applySpeed(qint16 boxIndex);
     void SetSpeedbar(const QString &state);
     // Mouse down or move on the bar.

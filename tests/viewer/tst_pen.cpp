@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "controls/drawingsurface.h"
+#include "controls/spinbutton.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/frmview.h"
+#include "viewer/pen.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+QWidget *buttonWidget(FrmView &view, int button) {
+    return view.controls().Toolbar1->widgetForAction(view.controls().Toolbar1Buttons[button]);
+}
+
+void clickPenButton(FrmView &view) {
+    QTest::mouseClick(buttonWidget(view, 6), Qt::LeftButton);
+}
+
+// A move with buttons held, which QTest::mouseMove cannot send.
+void dragTo(QWidget *widget, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, {});
+    QApplication::sendEvent(widget, &move);
+}
+
+// A stroke through the points, held with one mouse button.
+void stroke(QWidget *widget, const QList<QPoint> &points, Qt::MouseButton button) {
+    QTest::mousePress(widget, button, {}, points.first());
+    for (qsizetype i = 1; i < points.size(); ++i) dragTo(widget, points[i], button);
+    QTest::mouseRelease(widget, button, {}, points.last());
+}
+
+// How many pixels of one column of an image, from top to bottom, have the colour.
+int columnRun(const QImage &image, int x, int top, int bottom, QColor colour) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) count += QColor(image.pixel(x, y)) == colour;
+    return count;
+}
+
+QColor sampleColour(FrmView &view) {
+    const QImage &sample = view.controls().Pic2->image();
+    return QColor(sample.pixel(sample.width() / 2, 9));
+}
+
+int sampleWidth(FrmView &view, QColor colour) {
+    const QImage &sample = view.controls().Pic2->image();
+    return columnRun(sample, sample.width() / 2, 0, sample.height() - 1, colour);
+}
+
+void setEditor(const QString &editor) {
+    CReg &reg = Reg();
+    reg.setSection(schema::StartUp);
+    QVERIFY(reg.SaveKey(schema::Editor, editor));
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestPen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FrmView> m_view;
+
+private slots:
+    void init() {
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void strokesTakeColourAndWidth_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("left, thin, red") << Qt::LeftButton << 1 << QColor(255, 0, 0);
+        QTest::newRow("right, fat, blue") << Qt::RightButton << 9 << QColor(0, 0, 255);
+        QTest::newRow("left, 4, olive") << Qt::LeftButton << 4 << QColor(128, 128, 0);
+    }
+    void strokesTakeColourAndWidth() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, width);
+        QFETCH(QColor, colour);
+        FrmView &view = *m_view;
+        view.state().PenColor = bgrFromColour(colour);
+        view.state().PenWidth = qint16(width);
+        clickPenButton(view);
+        DrawingSurface *board = view.controls().Picture1;
+
+        stroke(board, {QPoint(20, 100), QPoint(120, 100), QPoint(120, 200)}, button);
+        const QImage &image = board->image();
+        QCOMPARE(QColor(image.pixel(70, 100)), colour);
+        QCOMPARE(QColor(image.pixel(120, 150)), colour);
+        QCOMPARE(columnRun(image, 70, 80, 120, colour), width);
+        QCOMPARE(QColor(image.pixel(70, 112)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(10, 150)), QColor(Qt::white));
+        QVERIFY(!view.state().PenDown);
+    }
+
+    void penOffDrawsNothing() {
+        FrmView &view = *m_view;
+        DrawingSurface *board = view.controls().Picture1;
+        const QImage before = board->image();
+        stroke(board, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
+        QCOMPARE(board->image(), before);
+
+        // Switched on and off again from the button: still nothing.
+        clickPenButton(view);
+        clickPenButton(view);
+        stroke(board, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
+        QCOMPARE(board->image(), before);
+    }
+
+    void ctrlPAndTheButtonKeepInStep() {
+        FrmView &view = *m_view;
+        QAction *entry = view.menus().MnuEdit[2];
+        QAction *button = view.controls().Toolbar1Buttons[6];
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(button->isChecked());
+        QVERIFY(entry->isChecked());
+        clickPenButton(view);
+        QVERIFY(!button->isChecked());
+        QVERIFY(!entry->isChecked());
+        clickPenButton(view);
+        QVERIFY(entry->isChecked());
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!button->isChecked());
+        QVERIFY(!entry->isChecked());
+    }
+
+    // Steps: a digit picks "1/2/4/8 Pixel", F and T the menu's Fatter and Thinner, u and d
+    // the spin button's arrows.
+    void widthSteps_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("width");
+        QTest::newRow("8 then fatter") << "8F" << 9;
+        QTest::newRow("fatter stops at 10") << "8FFF" << 10;
+        QTest::newRow("spin up stops at 10") << "8uuu" << 10;
+        QTest::newRow("thinner stops at 1") << "1T" << 1;
+        QTest::newRow("spin down stops at 1") << "2dd" << 1;
+        QTest::newRow("4 then thinner") << "4T" << 3;
+    }
+    void widthSteps() {
+        QFETCH(QString, steps);
+        FrmView &view = *m_view;
+        const QMap<QChar, int> widthEntry = {{u'F', 0}, {u'T', 1}, {u'1', 4},
+                                             {u'2', 5}, {u'4', 6}, {u'8', 7}};
+        SpinButton &spin = *view.controls().Spin1;
+        for (QChar step : steps) {
+            if (step == u'u')
+                QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+            else if (step == u'd')
+                QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+            else
+                view.menus().MnuWidth[widthEntry[step]]->trigger();
+        }
+        QTEST(int(view.state().PenWidth), "width");
+        QTEST(sampleWidth(view, QColor(Qt::black)), "width");
+        QVERIFY(!view.menus().MnuWidth[7]->isChecked());
+    }
+
+    void blackIsNeverTaken() {
+        FrmView &view = *m_view;
+        QColor offered;
+        whenModalShown([&](QWidget &dialog) {
+            auto &colours = static_cast<QColorDialog &>(dialog);
+            offered = colours.currentColor();
+            colours.setCurrentColor(QColor(0, 128, 255));
+            colours.accept();
+        });
+        view.menus().MnuEdit[3]->trigger();
+        QCOMPARE(offered, QColor(Qt::black));
+        QCOMPARE(view.state().PenColor, qint32(0xFF8000));
+        QCOMPARE(sampleColour(view), QColor(0, 128, 255));
+
+        // From the sample's double-click: black is refused, as is a cancel.
+        whenModalShown([&](QWidget &dialog) {
+            auto &colours = static_cast<QColorDialog &>(dialog);
+            offered = colours.currentColor();
+            colours.setCurrentColor(Qt::black);
+            colours.accept();
+        });
+        QTest::mouseDClick(view.controls().Pic2, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(offered, QColor(0, 128, 255));
+        QCOMPARE(view.state().PenColor, qint32(0xFF8000));
+
+        whenModalShown([&](QWidget &dialog) {
+            static_cast<QColorDialog &>(dialog).setCurrentColor(Qt::red);
+            static_cast<QColorDialog &>(dialog).reject();
+        });
+        view.menus().MnuEdit[3]->trigger();
+        QCOMPARE(view.state().PenColor, qint32(0xFF8000));
+        QCOMPARE(sampleColour(view), QColor(0, 128, 255));
+    }
+
+    void clearBoardErasesStrokesOnly() {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::green)));
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        DrawingSurface *board = view.controls().Picture1;
+        const QImage clean = board->image();
+        view.state().PenColor = bgrFromColour(Qt::red);
+        clickPenButton(view);
+        stroke(board, {QPoint(10, 10), QPoint(200, 200)}, Qt::LeftButton);
+        QVERIFY(board->image() != clean);
+
+        view.menus().MnuEdit[5]->trigger();
+        QCOMPARE(board->image(), clean);
+        QVERIFY(view.controls().Toolbar1Buttons[6]->isChecked());  // the pen stays on
+    }
+
+    void copyTakesPictureAndStrokes() {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::green)));
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        view.state().PenColor = bgrFromColour(Qt::blue);
+        clickPenButton(view);
+        DrawingSurface *board = view.controls().Picture1;
+        stroke(board, {QPoint(5, 100), QPoint(250, 100)}, Qt::LeftButton);
+
+        QGuiApplication::clipboard()->clear();
+        view.menus().MnuEdit[0]->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), board->size());
+        QCOMPARE(QColor(copied.pixel(10, 10)), QColor(Qt::green));
+        QCOMPARE(QColor(copied.pixel(100, 100)), QColor(Qt::blue));
+        QCOMPARE(QColor(copied.pixel(258, 258)), QColor(Qt::white));
+    }
+
+    void editorGetsThePathWhole() {
+        QTemporaryDir dir;
+        const QString record = dir.filePath(QStringLiteral("arguments"));
+        const QString editor = dir.filePath(QStringLiteral("editor"));
+        // Each argument on a line of its own, written under another name and then moved,
+        // so the test never reads half a file.
+        QVERIFY(writeFile(editor, QStringLiteral("#!/bin/sh\n"
+                                                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done"
+                                                 " > '%1.part'\nmv '%1.part' '%1'\n")
+                                      .arg(record)
+                                      .toUtf8()));
+        QVERIFY(
+            QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString folder = dir.filePath(QStringLiteral("my icons; $(touch gotcha) & more"));
+        QVERIFY(writeFile(folder + QStringLiteral("/a b.ico"), solidIcon(Qt::green)));
+        setEditor(editor);
+        FrmView &view = *m_view;
+        view.setIconPath(folder);
+        QCOMPARE(view.IconPath(), folder + QStringLiteral("/a b.ico"));
+
+        view.menus().MnuEdit[9]->trigger();
+        QTRY_COMPARE(readAll(record), (folder + QStringLiteral("/a b.ico\n")).toUtf8());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gotcha"))));
+    }
+
+    void editorThatIsNoFile_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("missing") << "/no/such/editor";
+        QTest::newRow("with an argument") << "/bin/sh -c true";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void editorThatIsNoFile() {
+        QFETCH(QString, editor);
+        setEditor(editor);
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModalShown([&](QWidget &dialog) {
+            auto &box = static_cast<QMessageBox &>(dialog);
+            title = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            box.accept();
+        });
+        m_view->menus().MnuEdit[9]->trigger();
+        QCOMPARE(title, QStringLiteral("File Not Found"));
+        QCOMPARE(text, QStringLiteral("Cannot find this file. \nPlease reset the editor's "
+                                      "command line."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        Reg().setSection(schema::StartUp);
+        QCOMPARE(Reg().GetKey(schema::Editor), editor);
+    }
+
+    void editorThatCannotStartIsReported() {
+        QTemporaryDir dir;
+        const QString editor = dir.filePath(QStringLiteral("not executable"));
+        QVERIFY(writeFile(editor, "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner));
+        setEditor(editor);
+        QString title, text;
+        whenModalShown([&](QWidget &dialog) {
+            auto &box = static_cast<QMessageBox &>(dialog);
+            title = box.windowTitle();
+            text = box.text();
+            box.accept();
+        });
+        m_view->menus().MnuEdit[9]->trigger();
+        QCOMPARE(title, QStringLiteral("Edit Source"));
+        QVERIFY2(text.contains(editor), qPrintable(text));
+        QVERIFY(m_view->isVisible());
+        QCOMPARE(m_view->windowTitle(), QStringLiteral("Pictavo"));
+    }
+};
+
+QTEST_MAIN(TestPen)
+#include "tst_pen.moc"

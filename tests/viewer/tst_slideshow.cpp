@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "controls/drawingsurface.h"
+#include "controls/filelist.h"
+#include "controls/folderlist.h"
+#include "controls/shape.h"
+#include "controls/spinbutton.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/frmview.h"
+#include "viewer/slideshow.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+QColor colourOf(int i) {
+    return QColor(QColor::fromHsv(i * 40, 255, 230).rgb());
+}
+
+void makeIcons(const QString &folder, int count) {
+    for (int i = 0; i < count; ++i)
+        QVERIFY(writeFile(QStringLiteral("%1/icon_%2.ico").arg(folder).arg(i, 2, 10, QChar(u'0')),
+                          solidIcon(colourOf(i))));
+}
+
+// The bar's fills as letters: G, Y, R bright green, yellow, red; K black; g, y, r their dim
+// twins; k grey (dim black).
+QString barLetters(FrmView &view) {
+    const QList<std::pair<QColor, QChar>> names = {
+        {QColor(0, 255, 0), u'G'}, {QColor(255, 255, 0), u'Y'},  {QColor(255, 0, 0), u'R'},
+        {QColor(0, 0, 0), u'K'},   {QColor(0, 128, 0), u'g'},    {QColor(128, 128, 0), u'y'},
+        {QColor(128, 0, 0), u'r'}, {QColor(128, 128, 128), u'k'}};
+    QString letters;
+    for (Shape *box : view.controls().Shape1) {
+        QChar letter = u'?';
+        for (const auto &[colour, name] : names)
+            if (box->fillColor() == colour) letter = name;
+        letters += letter;
+    }
+    return letters;
+}
+
+QWidget *buttonWidget(FrmView &view, int button) {
+    return view.controls().Toolbar1->widgetForAction(view.controls().Toolbar1Buttons[button]);
+}
+
+void clickSlideShowButton(FrmView &view) {
+    QTest::mouseClick(buttonWidget(view, 4), Qt::LeftButton);
+}
+
+// A left click on the speed bar at a pixel column.
+void clickBar(FrmView &view, int x) {
+    DrawingSurface *bar = view.controls().Picture2;
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(x, 10));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+// The middle of a box, in pixels: boxes are designed in twips, 15 to a pixel.
+int boxMiddle(int box) {
+    const int lefts[12] = {0, 180, 345, 525, 705, 885, 1065, 1245, 1410, 1590, 1755, 1935};
+    return (lefts[box] + 97) / 15;
+}
+
+// A move with buttons held, which QTest::mouseMove cannot send.
+void dragTo(QWidget *widget, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, {});
+    QApplication::sendEvent(widget, &move);
+}
+
+}  // namespace
+
+class TestSlideShow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FrmView> m_view;
+
+private slots:
+    void init() {
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void startsOffWithTheDesignBarDimmed() {
+        FrmView &view = *m_view;
+        QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
+        QVERIFY(!view.controls().SlideShow->isActive());
+        QCOMPARE(view.controls().SlideShow->interval(), 100);
+        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
+    }
+
+    void boxSetsTheSpeed_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("slowest") << 0 << "GKKKKKKKKKKK" << 2700 << "22/Min";
+        QTest::newRow("middle") << 5 << "GGGGYYKKKKKK" << 1700 << "35/Min";
+        QTest::newRow("fastest") << 11 << "GGGGYYYYRRRR" << 500 << "120/Min";
+    }
+    void boxSetsTheSpeed() {
+        QFETCH(int, box);
+        FrmView &view = *m_view;
+        clickSlideShowButton(view);
+        QVERIFY(view.controls().SlideShow->isActive());
+
+        clickBar(view, boxMiddle(box));
+        QTEST(barLetters(view), "bar");
+        QTEST(view.controls().SlideShow->interval(), "interval");
+        QTEST(view.state().SlideInterval, "interval");
+        QTEST(view.panelText(4), "panel");
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(box));
+        QVERIFY(view.controls().SlideShow->isActive());
+    }
+
+    void barIgnoredWhileTheShowIsOff() {
+        FrmView &view = *m_view;
+        clickBar(view, boxMiddle(10));
+        view.controls().Spin2->upButton()->click();
+        QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
+        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
+        QCOMPARE(view.controls().SlideShow->interval(), 100);
+        QCOMPARE(view.state().SpeedIndex, std::nullopt);
+    }
+
+    // Hits are decided on the designed twips: pixel 13 is twip 195, inside both box 0
+    // (0 to 200) and box 1 (180 to 380); pixel 106 is twip 1590, box 9's left edge.
+    void barHitTest_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("box");  // -1: nothing chosen
+        QTest::newRow("left edge") << 0 << -1;
+        QTest::newRow("box 1's left edge") << 12 << 0;
+        QTest::newRow("overlap of 0 and 1") << 13 << 0;
+        QTest::newRow("box 1 alone") << 14 << 1;
+        QTest::newRow("box 9's left edge") << 106 << 8;
+        QTest::newRow("last box") << 141 << 11;
+        QTest::newRow("bar's right end") << 142 << -1;
+    }
+    void barHitTest() {
+        QFETCH(int, x);
+        QFETCH(int, box);
+        FrmView &view = *m_view;
+        clickSlideShowButton(view);
+        clickBar(view, x);
+        QCOMPARE(view.state().SpeedIndex,
+                 box < 0 ? std::nullopt : std::optional<qint16>(qint16(box)));
+    }
+
+    void draggingWithTheLeftButtonAloneSetsTheSpeed() {
+        FrmView &view = *m_view;
+        DrawingSurface *bar = view.controls().Picture2;
+        clickSlideShowButton(view);
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(boxMiddle(2), 5));
+        dragTo(bar, QPoint(boxMiddle(7), 5), Qt::LeftButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(7));
+        dragTo(bar, QPoint(boxMiddle(9), 5), Qt::LeftButton | Qt::RightButton);
+        dragTo(bar, QPoint(boxMiddle(10), 5), Qt::NoButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(7));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(boxMiddle(10), 5));
+
+        QTest::mousePress(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
+        QTest::mouseRelease(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(7));
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYKKKK"));
+    }
+
+    void spinStopsAtTheEnds() {
+        FrmView &view = *m_view;
+        SpinButton &spin = *view.controls().Spin2;
+        clickSlideShowButton(view);
+        clickBar(view, boxMiddle(0));
+        QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(0));
+        QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(1));
+        QCOMPARE(view.panelText(4), QStringLiteral("24/Min"));
+
+        clickBar(view, boxMiddle(11));
+        QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(11));
+        QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(10));
+        QCOMPARE(view.controls().SlideShow->interval(), 700);
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRK"));
+    }
+
+    void stoppingDimsAndStartingRelights() {
+        FrmView &view = *m_view;
+        QAction *entry = view.menus().MnuEdit[7];
+        QAction *button = view.controls().Toolbar1Buttons[4];
+        clickSlideShowButton(view);
+        QVERIFY(entry->isChecked());
+        QVERIFY(button->isChecked());
+        clickBar(view, boxMiddle(5));
+
+        clickSlideShowButton(view);
+        QVERIFY(!view.controls().SlideShow->isActive());
+        QVERIFY(!entry->isChecked());
+        QVERIFY(!button->isChecked());
+        QCOMPARE(barLetters(view), QStringLiteral("ggggyykkkkkk"));
+        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+
+        entry->trigger();  // "Slide Show" starts it as the button does
+        QVERIFY(view.controls().SlideShow->isActive());
+        QVERIFY(entry->isChecked());
+        QVERIFY(button->isChecked());
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
+        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+    }
+
+    void f2AndADoubleClickOnTheViewToggle() {
+        FrmView &view = *m_view;
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&view, Qt::Key_F2);
+        QVERIFY(view.controls().SlideShow->isActive());
+        QVERIFY(view.controls().Toolbar1Buttons[4]->isChecked());
+
+        // Press, release, double-click, release: the pause and resume cancel out.
+        QTest::mouseDClick(view.controls().Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(!view.controls().SlideShow->isActive());
+        QVERIFY(!view.state().SlidePaused);
+        QVERIFY(!view.menus().MnuEdit[7]->isChecked());
+        QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
+
+        QTest::mouseDClick(view.controls().Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(view.controls().SlideShow->isActive());
+        QVERIFY(!view.state().SlidePaused);
+    }
+
+    // What start-up does with a stored speed: the bar is lit without the running test.
+    void storedSpeedAppliesWhileOff() {
+        FrmView &view = *m_view;
+        SlideShowControl &show = view.slideShow();
+        show.applySpeed(5);
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
+        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+        QVERIFY(!view.controls().SlideShow->isActive());
+
+        // A hand-edited index outside the bar changes nothing.
+        show.applySpeed(12);
+        show.applySpeed(-1);
+        QCOMPARE(view.state().SpeedIndex, std::optional<qint16>(5));
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
+        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+    }
+
+    void tickWrapsFromLastToFirst() {
+        QTemporaryDir dir;
+        makeIcons(dir.path(), 3);
+        FrmView &view = *m_view;
+        view.controls().Dir1->setPath(dir.path());
+        FileList &list = *view.controls().File1;
+        list.setListIndex(2);
+        QCOMPARE(view.panelText(5), QStringLiteral("3/3"));
+
+        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        clickSlideShowButton(view);
+        QVERIFY(ticks.wait());
+        QCOMPARE(list.listIndex(), 0);
+        QCOMPARE(view.panelText(5), QStringLiteral("1/3"));
+        QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
+        QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_00.ico")));
+        QCOMPARE(QColor(view.controls().Picture1->image().pixel(5, 5)), colourOf(0));
+
+        QVERIFY(ticks.wait());
+        QCOMPARE(list.listIndex(), 1);
+        QCOMPARE(view.panelText(5), QStringLiteral("2/3"));
+    }
+
+    void oneFileIsShownAgainOnEveryTick() {
+        QTemporaryDir dir;
+        makeIcons(dir.path(), 1);
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        DrawingSurface &board = *view.controls().Picture1;
+        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        clickSlideShowButton(view);
+        for (int round = 0; round < 2; ++round) {
+            board.clear();
+            QVERIFY(ticks.wait());
+            QCOMPARE(QColor(board.image().pixel(5, 5)), colourOf(0));
+            QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
+        }
+    }
+
+    void emptyListKeepsTheTimerRunning() {
+        QTemporaryDir dir;
+        FrmView &view = *m_view;
+        view.controls().Dir1->setPath(dir.path());
+        const QString panel5 = view.panelText(5);
+        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        clickSlideShowButton(view);
+        QVERIFY(ticks.wait());
+        QVERIFY(ticks.wait());
+        QVERIFY(view.controls().SlideShow->isActive());
+        QCOMPARE(view.panelText(5), panel5);
+    }
+
+    void holdingTheMouseOnTheViewPauses() {
+        QTemporaryDir dir;
+        makeIcons(dir.path(), 3);
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        DrawingSurface *board = view.controls().Picture1;
+        FileList &list = *view.controls().File1;
+        clickSlideShowButton(view);
+        clickBar(view, boxMiddle(11));  // 500 ms
+
+        QTest::mousePress(board, Qt::LeftButton, {}, QPoint(300, 300));
+        dragTo(board, QPoint(350, 320), Qt::LeftButton);  // the pen is off: nothing drawn
+        const int shown = list.listIndex();
+        const QImage before = board->image();
+        QVERIFY(view.state().SlidePaused);
+
+        // Several intervals pass, measured on a timer of the test's own.
+        QTimer clock;
+        QSignalSpy beats(&clock, &QTimer::timeout);
+        clock.start(500);
+        QTRY_VERIFY_WITH_TIMEOUT(beats.count() >= 4, 5000);
+        QCOMPARE(list.listIndex(), shown);
+        QCOMPARE(board->image(), before);
+        QVERIFY(view.controls().Toolbar1Buttons[4]->isChecked());
+        QVERIFY(view.menus().MnuEdit[7]->isChecked());
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRR"));
+
+        QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(350, 320));
+        QVERIFY(!view.state().SlidePaused);
+        QVERIFY(view.controls().SlideShow->isActive());
+        QCOMPARE(view.controls().SlideShow->interval(), 500);
+        QTRY_COMPARE(list.listIndex(), (shown + 1) % 3);
+    }
+};
+
+QTEST_MAIN(TestSlideShow)
+#include "tst_slideshow.moc"
