@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +117,29 @@ private slots:
         QCOMPARE(QColor(image.pixel(70, 112)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(10, 150)), QColor(Qt::white));
         QVERIFY(!view.state().PenDown);
+    }
+
+    // Start-up applies the stored pen to the sample before the window is first shown.
+    void storedPenIsShownAtStart() {
+        CReg &reg = Reg();
+        reg.setSection(schema::StartUp);
+        QVERIFY(reg.SaveKey(schema::PenColor, QStringLiteral("255")));  // &H000000FF& red
+        QVERIFY(reg.SaveKey(schema::PenWidth, QStringLiteral("6")));
+        const auto forget = qScopeGuard([&] {
+            reg.setSection(schema::StartUp);
+            reg.DeleteKey(schema::PenColor);
+            reg.DeleteKey(schema::PenWidth);
+        });
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        FrmView &view = *m_view;
+        QCOMPARE(sampleColour(view), QColor(Qt::red));
+        QCOMPARE(sampleWidth(view, Qt::red), 6);
+
+        clickPenButton(view);
+        stroke(view.controls().Picture1, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
+        QCOMPARE(columnRun(view.controls().Picture1->image(), 70, 80, 120, Qt::red), 6);
     }
 
     void penOffDrawsNothing() {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "controls/folderlist.h"
 #include "controls/shape.h"
 #include "controls/spinbutton.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "viewer/frmview.h"
@@ -238,6 +241,29 @@ private slots:
         QTest::mouseDClick(view.controls().Picture1, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(view.controls().SlideShow->isActive());
         QVERIFY(!view.state().SlidePaused);
+    }
+
+    void restartWithAStoredSpeed() {
+        QTemporaryDir dir;
+        makeIcons(dir.path(), 3);
+        CReg &reg = Reg();
+        reg.setSection(schema::StartUp);
+        QVERIFY(reg.SaveKey(schema::Speed, QStringLiteral("5")));
+        const auto forget = qScopeGuard([&] {
+            reg.setSection(schema::StartUp);
+            reg.DeleteKey(schema::Speed);
+        });
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        FrmView &view = *m_view;
+        QCOMPARE(barLetters(view), QStringLiteral("ggggyykkkkkk"));
+        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+
+        view.setIconPath(dir.path());
+        clickSlideShowButton(view);
+        QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
+        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+        QCOMPARE(view.controls().File1->listIndex(), 0);  // no step until the interval is up
     }
 
     // What start-up does with a stored speed: the bar is lit without the running test.
