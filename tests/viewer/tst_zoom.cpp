@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/forms.h"
+#include "controls/drawingsurface.h"
+#include "controls/panelstatusbar.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
+#include "settings/settingsstore.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/frmview.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+
+// The smallest rectangle holding every pixel of the view that is not white.
+QRect paintedRect(const QImage &image) {
+    QRect painted;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000u) != White) painted |= QRect(x, y, 1, 1);
+    return painted;
+}
+
+QRgb viewPixel(FrmView &view, int x, int y) {
+    return view.controls().Picture1->image().pixel(x, y) | 0xFF000000u;
+}
+
+QList<int> tickedZoomEntries(FrmView &view) {
+    QList<int> ticked;
+    const ActionArray &items = view.menus().MnuZoom;
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        if (it.value()->isChecked()) ticked.append(it.key());
+    return ticked;
+}
+
+Picture pictureFrom(const QByteArray &bytes) {
+    return Picture::fromBytes(bytes).picture;
+}
+
+QString sizeText(int side) {
+    return QStringLiteral("%1 \u00D7 %1").arg(side);
+}
+
+}  // namespace
+
+class TestZoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MemorySettingsStore> m_store;
+    std::unique_ptr<FrmView> m_view;
+
+private slots:
+    void init() {
+        m_store = std::make_unique<MemorySettingsStore>();
+        useStoreForReg(*m_store);
+        Reg().setTitle(schema::Application);
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    void cleanup() {
+        m_view.reset();
+        forms::discardIcon();
+    }
+
+    void zoomMenu_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<int>("side");
+        const struct {
+            int entry, factor, side;
+        } table[] = {{0, 0, 16}, {1, 1, 32}, {2, 2, 64}, {3, 3, 96}, {4, 4, 128}, {5, 8, 256}};
+        // Every picture, whatever its own size, is stretched to the zoom's square.
+        for (const auto &row : table) {
+            QTest::addRow("entry %d, 16 x 16 icon", row.entry)
+                << row.entry << solidIcon(Qt::green, 16) << QColor(Qt::green) << row.factor
+                << row.side;
+            QTest::addRow("entry %d, 48 x 48 bitmap", row.entry)
+                << row.entry << solidBitmap(Qt::blue, 48, 48) << QColor(Qt::blue) << row.factor
+                << row.side;
+        }
+    }
+    void zoomMenu() {
+        QFETCH(int, entry);
+        QFETCH(QByteArray, file);
+        QFETCH(QColor, colour);
+        QFETCH(int, factor);
+        QFETCH(int, side);
+        FrmView &view = *m_view;
+        view.setShowedIcon(pictureFrom(file));
+        const int before = (entry + 3) % 6;
+        view.menus().MnuZoom[before]->trigger();
+        QCOMPARE(tickedZoomEntries(view), QList<int>{before});
+
+        view.menus().MnuZoom[entry]->trigger();
+        QCOMPARE(tickedZoomEntries(view), QList<int>{entry});
+        QCOMPARE(view.state().ZoomIndex, QString::number(entry));
+        QCOMPARE(view.Zoomval(), factor);
+        QCOMPARE(view.controls().Image1.width, side * 15);
+        QCOMPARE(view.controls().Image1.height, side * 15);
+        QCOMPARE(view.panelText(2), sizeText(side));
+        QCOMPARE(view.panelText(3), view.menus().MnuZoom[entry]->text());
+        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, side, side));
+        QCOMPARE(viewPixel(view, side / 2, side / 2), colour.rgb());
+        QCOMPARE(viewPixel(view, side - 1, side - 1), colour.rgb());
+
+        // Choosing the ticked entry again keeps it ticked.
+        view.menus().MnuZoom[entry]->trigger();
+        QCOMPARE(tickedZoomEntries(view), QList<int>{entry});
+    }
+
+    void zoomTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<int>("side");
+        QTest::newRow("no leading number") << QStringLiteral("abc") << 0 << 0;
+        QTest::newRow("150% rounds up") << QStringLiteral("150%") << 2 << 48;
+        QTest::newRow("250% rounds to even") << QStringLiteral("250%") << 2 << 80;
+        QTest::newRow("350% rounds to even") << QStringLiteral("350%") << 4 << 112;
+        QTest::newRow("leading blanks") << QStringLiteral("  200 %") << 2 << 64;
+        QTest::newRow("past the view") << QStringLiteral("6400%") << 64 << 2048;
+        // Sizes a control cannot take are refused and the last size stays (100% here).
+        QTest::newRow("negative") << QStringLiteral("-100%") << -1 << 32;
+        QTest::newRow("too large to paint") << QStringLiteral("6500%") << 65 << 32;
+        QTest::newRow("past a 16-bit factor") << QStringLiteral("1e9%") << 1 << 32;
+    }
+    void zoomTexts() {
+        QFETCH(QString, text);
+        QFETCH(int, factor);
+        QFETCH(int, side);
+        FrmView &view = *m_view;
+        view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
+        view.menus().MnuZoom[1]->trigger();
+
+        view.ZoomIcon(text);
+        QCOMPARE(view.Zoomval(), factor);
+        QCOMPARE(view.controls().Image1.width, side * 15);
+        QCOMPARE(view.panelText(2), sizeText(side));
+        QCOMPARE(view.panelText(3), text);
+        const QSize viewSize = view.controls().Picture1->image().size();
+        const QRect expected = QRect(0, 0, side, side) & QRect(QPoint(0, 0), viewSize);
+        QCOMPARE(paintedRect(view.controls().Picture1->image()), expected);
+        QCOMPARE(tickedZoomEntries(view), QList<int>{1});  // only the menu moves the tick
+    }
+
+    void zoomErasesPenStrokes() {
+        FrmView &view = *m_view;
+        view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
+        view.menus().MnuZoom[1]->trigger();
+        {
+            QPainter stroke(&view.controls().Picture1->image());
+            stroke.setPen(QPen(Qt::black, 3));
+            stroke.drawLine(100, 100, 200, 200);
+        }
+        QCOMPARE(viewPixel(view, 150, 150), qRgb(0, 0, 0));
+        view.menus().MnuZoom[2]->trigger();
+        QCOMPARE(viewPixel(view, 150, 150), White);
+        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 64, 64));
+    }
+
+    void shortcutsChooseTheirEntries() {
+        FrmView &view = *m_view;
+        view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
+        view.menus().MnuZoom[3]->trigger();
+
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(tickedZoomEntries(view), QList<int>{1});
+        QCOMPARE(view.panelText(3), QStringLiteral("100%"));
+        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 32, 32));
+
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(tickedZoomEntries(view), QList<int>{5});
+        QCOMPARE(view.panelText(3), QStringLiteral("800%"));
+        QCOMPARE(view.Zoomval(), 8);
+        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 256, 256));
+    }
+
+    void zoomPanelPopsUpTheZoomMenu_data() {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("popsUp");
+        for (int panel = 1; panel <= 5; ++panel)
+            QTest::addRow("panel %d", panel) << panel << (panel == 3);
+    }
+    void zoomPanelPopsUpTheZoomMenu() {
+        QFETCH(int, panel);
+        QFETCH(bool, popsUp);
+        FrmView &view = *m_view;
+        QMenu *zoomMenu = view.menus().zoomMenu;
+        QVERIFY(!zoomMenu->isVisible());
+        StatusPanel *clicked = view.controls().SBar1->panel(panel);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        QCOMPARE(zoomMenu->isVisible(), popsUp);
+        if (!popsUp) return;
+        QCOMPARE(zoomMenu->actions().size(), 6);
+        // A choice there is a zoom menu click.
+        view.menus().MnuZoom[2]->trigger();
+        zoomMenu->hide();
+        QCOMPARE(tickedZoomEntries(view), QList<int>{2});
+        QCOMPARE(view.panelText(3), QStringLiteral("200%"));
+    }
+};
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
