@@ -12,32 +12,25 @@
 
 namespace pictavo {
 
-namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-}  // namespace
-
 FrmSplash::FrmSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setFixedSize(twips(0, 0, 3585, 1530).size());
+    setFixedSize(twipsRect(0, 0, 3585, 1530).size());
     setStyleSheet(QStringLiteral("pictavo--FrmSplash { border: 2px outset palette(light); }"));
 
     Label1 = new QLabel(QStringLiteral("Pictavo 95"), this);
-    Label1->setGeometry(twips(750, 15, 2115, 360));
+    Label1->setGeometry(twipsRect(750, 15, 2115, 360));
     QFont title(QStringLiteral("Arial"));
     title.setPointSizeF(14.25);
     title.setBold(true);
     Label1->setFont(title);
 
     Label2 = new QLabel(this);
-    Label2->setGeometry(twips(765, 405, 2040, 1020));
+    Label2->setGeometry(twipsRect(765, 405, 2040, 1020));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setAttribute(Qt::WA_TranslucentBackground);
 
-    const QRect places[4] = {twips(75, 90, 480, 480), twips(3030, 60, 480, 480),
-                             twips(120, 990, 480, 480), twips(3090, 960, 480, 480)};
+    const QRect places[4] = {twipsRect(75, 90, 480, 480), twipsRect(3030, 60, 480, 480),
+                             twipsRect(120, 990, 480, 480), twipsRect(3090, 960, 480, 480)};
     for (int i = 0; i < 4; ++i) {
         Image1[i] = new QLabel(this);
         Image1[i]->setGeometry(places[i]);

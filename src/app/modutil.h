@@ -2,6 +2,7 @@
 // Small helpers shared by the windows: name casing, paths, and window positions.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,11 @@ constexpr int twipsToPixels(double twips) {
 }
 constexpr int pixelsToTwips(int pixels) {
     return pixels * TwipsPerPixel;
+}
+// A designed place and size in twips, in pixels.
+inline QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 
 // First character upper case, the rest lower case; nothing for the empty text.

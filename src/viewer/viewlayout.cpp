@@ -34,11 +34,6 @@ namespace pictavo {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
 struct BoxDesign {
     int left, width, height;
     QColor fill;
@@ -91,23 +86,23 @@ QAction *addSeparator(QToolBar &toolbar) {
 
 ViewControls buildViewControls(QWidget &client) {
     ViewControls c;
-    client.setFixedSize(twips(0, 0, ViewClientWidth, ViewClientHeight).size());
+    client.setFixedSize(twipsRect(0, 0, ViewClientWidth, ViewClientHeight).size());
 
     c.Drive1 = new DriveList(&client);
-    c.Drive1->setGeometry(twips(3945, 465, 2340, 315));
+    c.Drive1->setGeometry(twipsRect(3945, 465, 2340, 315));
     c.Dir1 = new FolderList(&client);
-    c.Dir1->setGeometry(twips(3960, 855, 2340, 1605));
+    c.Dir1->setGeometry(twipsRect(3960, 855, 2340, 1605));
     c.File1 = new FileList(&client);
-    c.File1->setGeometry(twips(3945, 2550, 2340, 1815));
+    c.File1->setGeometry(twipsRect(3945, 2550, 2340, 1815));
     c.File1->setPattern(QStringLiteral("*.ico;*.cur"));
 
     c.Picture2 = new DrawingSurface(&client);
     c.Picture2->setBackground(client.palette().color(QPalette::Button));
-    c.Picture2->setGeometry(twips(30, 105, 2175, 315));
+    c.Picture2->setGeometry(twipsRect(30, 105, 2175, 315));
     for (int i = 0; i < 12; ++i) {
         const BoxDesign &box = SpeedBoxes[size_t(i)];
         auto *shape = new Shape(c.Picture2);
-        shape->setGeometry(twips(box.left, 0, box.width, box.height));
+        shape->setGeometry(twipsRect(box.left, 0, box.width, box.height));
         shape->setAttribute(Qt::WA_TransparentForMouseEvents);  // the bar takes the mouse
         shape->setBorder(QColor(0x80, 0x80, 0x80), 2);
         shape->setFillColor(box.fill);
@@ -115,12 +110,12 @@ ViewControls buildViewControls(QWidget &client) {
     }
 
     c.Pic2 = new DrawingSurface(&client);
-    c.Pic2->setGeometry(twips(5280, 90, 735, 330));
+    c.Pic2->setGeometry(twipsRect(5280, 90, 735, 330));
     c.SlideShow = new QTimer(&client);
     c.SlideShow->setInterval(100);
 
     c.Picture1 = new DrawingSurface(&client);
-    c.Picture1->setGeometry(twips(15, 465, 3900, 3900));
+    c.Picture1->setGeometry(twipsRect(15, 465, 3900, 3900));
     c.Picture1->clear();
 
     for (int i = 0; i < 2; ++i) {
@@ -129,13 +124,13 @@ ViewControls buildViewControls(QWidget &client) {
         c.Line2[size_t(i)]->setAutoFillBackground(true);
     }
 
-    c.Toolbar2 = makeToolbar(client, twips(2715, 60, 360, 390));
+    c.Toolbar2 = makeToolbar(client, twipsRect(2715, 60, 360, 390));
     c.Toolbar2Buttons[1] = addButton(*c.Toolbar2, 1, QStringLiteral("Actual Size"), true);
 
     c.Spin2 = new SpinButton(&client);
-    c.Spin2->setGeometry(twips(2220, 90, 390, 330));
+    c.Spin2->setGeometry(twipsRect(2220, 90, 390, 330));
 
-    c.Toolbar1 = makeToolbar(client, twips(3180, 60, 2055, 390));
+    c.Toolbar1 = makeToolbar(client, twipsRect(3180, 60, 2055, 390));
     ActionArray &b = c.Toolbar1Buttons;
     b[1] = addButton(*c.Toolbar1, 2, QStringLiteral("View Preview Icon"), false);
     b[2] = addButton(*c.Toolbar1, 3, QStringLiteral("View Next Icon"), false);
@@ -147,10 +142,10 @@ ViewControls buildViewControls(QWidget &client) {
     b[7] = addButton(*c.Toolbar1, 6, QStringLiteral("Clear Pen Drawing"), false);
 
     c.Spin1 = new SpinButton(&client);
-    c.Spin1->setGeometry(twips(6030, 90, 270, 330));
+    c.Spin1->setGeometry(twipsRect(6030, 90, 270, 330));
 
     c.SBar1 = new PanelStatusBar(&client);
-    c.SBar1->setGeometry(twips(0, 4380, 6315, 300));
+    c.SBar1->setGeometry(twipsRect(0, 4380, 6315, 300));
     struct PanelDesign {
         const char *text;
         int minimum;
