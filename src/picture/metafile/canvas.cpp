@@ -114,9 +114,13 @@ bool dibIsBottomUp(const QByteArray &info) {
 
 Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame)
     : m_painter(painter), m_dc(dc), m_base(base), m_frame(frame) {
-    const qreal margin = std::max(frame.width(), frame.height()) * 4 + 1000;
-    m_whole = frame.adjusted(-margin, -margin, margin, margin);
     m_baseScale = std::max<qreal>(1.0, scaleOf(base));
+    // Clip regions as fine as the painter's pixels, but never more than a few thousand
+    // units across the frame; what lies beyond a frame's width of margin is never seen.
+    const qreal side = std::max<qreal>({frame.width(), frame.height(), 1});
+    const qreal margin = side;
+    dc.setClipSpace(std::min<qreal>(m_baseScale, 8192 / side),
+                    frame.adjusted(-margin, -margin, margin, margin));
     m_rasterOps =
         painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     m_appliedClip = dc.state().clipSerial;
@@ -140,8 +144,9 @@ void Canvas::syncClip() {
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_clipEmpty = false;
     if (s.clip) {
-        m_painter.setTransform(m_base);
-        m_painter.setClipPath(*s.clip, Qt::IntersectClip);
+        const qreal units = m_dc.clipScale();
+        m_painter.setTransform(QTransform::fromScale(1 / units, 1 / units) * m_base);
+        m_painter.setClipRegion(*s.clip, Qt::IntersectClip);
         m_clipEmpty = s.clip->isEmpty();
     }
 }
@@ -989,23 +994,21 @@ void Canvas::selectClipPath(int mode) {
     m_path = QPainterPath();
     if (!sane(path)) return;
     setFill(path);
-    m_dc.combineClip(path, mode, m_whole);
+    m_dc.combineClip(m_dc.clipRegion(path), mode);
 }
 
-void Canvas::intersectClipRect(const QRectF &box) {
+void Canvas::combineClipRect(const QRectF &box, int mode) {
+    const QTransform t = m_dc.transform();
+    if (t.type() <= QTransform::TxScale) {
+        const QRectF mapped = t.mapRect(box.normalized());
+        if (!std::isfinite(mapped.width()) || !std::isfinite(mapped.height())) return;
+        m_dc.combineClip(m_dc.clipRegion(mapped), mode);
+        return;
+    }
     QPainterPath path;
     path.addRect(box.normalized());
-    const QPainterPath mapped = m_dc.transform().map(path);
-    if (!sane(mapped)) return;
-    m_dc.combineClip(mapped, gdi::RGN_AND, m_whole);
-}
-
-void Canvas::excludeClipRect(const QRectF &box) {
-    QPainterPath path;
-    path.addRect(box.normalized());
-    const QPainterPath mapped = m_dc.transform().map(path);
-    if (!sane(mapped)) return;
-    m_dc.combineClip(mapped, gdi::RGN_DIFF, m_whole);
+    const QPainterPath mapped = t.map(path);
+    if (sane(mapped)) m_dc.combineClip(m_dc.clipRegion(mapped), mode);
 }
 
 }  // namespace pictavo::metafile

@@ -28,8 +28,6 @@ public:
     Canvas &operator=(const Canvas &) = delete;
 
     DeviceContext &dc() { return m_dc; }
-    // A rectangle larger than anything drawn, standing for "no clipping" in region maths.
-    QRectF wholeArea() const { return m_whole; }
 
     // Decodes a DIB held in a record through the program's DIB decoder: a packed DIB in
     // info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
@@ -88,8 +86,8 @@ public:
     void widenPath();
     void selectClipPath(int mode);
     // Clipping rectangles, logical units.
-    void intersectClipRect(const QRectF &box);
-    void excludeClipRect(const QRectF &box);
+    void intersectClipRect(const QRectF &box) { combineClipRect(box, gdi::RGN_AND); }
+    void excludeClipRect(const QRectF &box) { combineClipRect(box, gdi::RGN_DIFF); }
 
 private:
     bool inPath() const { return m_pathOpen; }
@@ -108,6 +106,7 @@ private:
     QPainterPath arcPath(const QRectF &box, QPointF start, QPointF end, ArcKind kind,
                          QPointF *arcStart, QPointF *arcEnd) const;
     void setFill(QPainterPath &path) const;
+    void combineClipRect(const QRectF &box, int mode);
     // Draws a line of text in its local space (origin at the reference point, x along the
     // baseline); positions place each character when given.
     void drawTextRun(const QString &string, const QList<qreal> &positions, const QTransform &local,
@@ -118,7 +117,6 @@ private:
     DeviceContext &m_dc;
     QTransform m_base;
     QRectF m_frame;
-    QRectF m_whole;
     qreal m_baseScale = 1;
     bool m_rasterOps = false;
     bool m_innerSaved = false;

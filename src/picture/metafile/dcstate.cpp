@@ -58,6 +58,18 @@ std::vector<GdiObject> stockObjects() {
 }
 }  // namespace
 
+QRegion unite(QList<QRegion> parts) {
+    if (parts.isEmpty()) return {};
+    while (parts.size() > 1) {
+        QList<QRegion> next;
+        next.reserve(parts.size() / 2 + 1);
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) next.append(parts[i] | parts[i + 1]);
+        if (parts.size() % 2) next.append(parts.last());
+        parts = std::move(next);
+    }
+    return parts.first();
+}
+
 ObjectTable::ObjectTable(Kind kind, int size) : m_kind(kind), m_stock(stockObjects()) {
     m_slots.resize(size_t(std::clamp(size, 0, kMaxObjects)));
 }
@@ -182,34 +194,82 @@ QTransform DeviceContext::pageTransform() const {
                       m.viewportOrg.y() - m.windowOrg.y() * sy);
 }
 
-void DeviceContext::combineClip(const QPainterPath &path, int mode, const QRectF &whole) {
-    std::optional<QPainterPath> &clip = m_state.clip;
-    QPainterPath current;
-    if (clip) {
-        current = *clip;
-    } else {
-        current.addRect(whole);
+void DeviceContext::setClipSpace(qreal unitsPerReference, const QRectF &limit) {
+    m_clipScale = unitsPerReference;
+    m_clipLimit = limit;
+}
+
+QRegion DeviceContext::clipRegion(const QRectF &referenceRect) const {
+    const QRectF r = referenceRect.normalized().intersected(m_clipLimit);
+    if (r.isEmpty()) return {};
+    const QRectF scaled(r.topLeft() * m_clipScale, r.size() * m_clipScale);
+    return QRegion(QRect(QPoint(qRound(scaled.left()), qRound(scaled.top())),
+                         QPoint(qRound(scaled.right()) - 1, qRound(scaled.bottom()) - 1)));
+}
+
+QRegion DeviceContext::clipRegion(const QPainterPath &referencePath) {
+    // Cut to the limit first, so a far-flung shape cannot make a region of millions of
+    // bands; the path arithmetic counts against the clip budget.
+    const qint64 work = referencePath.elementCount();
+    if (work > kMaxClipElements || m_clipWork + work > kMaxClipWork) return {};
+    m_clipWork += work;
+    QPainterPath limit;
+    limit.addRect(m_clipLimit);
+    const QPainterPath cut = referencePath.intersected(limit);
+    const QTransform toUnits = QTransform::fromScale(m_clipScale, m_clipScale);
+    QList<QRegion> parts;
+    for (const QPolygonF &polygon : cut.toFillPolygons(toUnits)) {
+        parts.append(QRegion(polygon.toPolygon(), referencePath.fillRule()));
+        if (parts.size() > kMaxRegionRects) break;
     }
+    return unite(std::move(parts));
+}
+
+QRegion DeviceContext::clipRegion(const QRegion &region, const QTransform &toReference) {
+    if (toReference.type() > QTransform::TxScale) {
+        QPainterPath path;
+        path.addRegion(region);
+        return clipRegion(toReference.map(path));
+    }
+    // Mapped rectangles may overlap once rounded; a union keeps the result exact.
+    QList<QRegion> parts;
+    for (const QRect &r : region) {
+        parts.append(clipRegion(toReference.mapRect(QRectF(r.topLeft(), QSizeF(r.size())))));
+        if (parts.size() > kMaxRegionRects) break;
+    }
+    return unite(std::move(parts));
+}
+
+void DeviceContext::combineClip(const QRegion &region, int mode) {
+    std::optional<QRegion> &clip = m_state.clip;
+    // Region arithmetic costs about the rectangles of both sides; a file that piles up clip
+    // operations stops changing the clip once it has spent its share.
+    const qint64 work = qint64(region.rectCount()) + (clip ? clip->rectCount() : 1);
+    if (m_clipWork + work > kMaxClipWork) return;
+    m_clipWork += work;
+    const QRegion current = clip ? *clip : clipRegion(m_clipLimit);
+    QRegion result;
     switch (mode) {
         case gdi::RGN_AND:
-            current = current.intersected(path);
+            result = current & region;
             break;
         case gdi::RGN_OR:
-            current = current.united(path);
+            result = current | region;
             break;
         case gdi::RGN_XOR:
-            current = current.united(path).subtracted(current.intersected(path));
+            result = current ^ region;
             break;
         case gdi::RGN_DIFF:
-            current = current.subtracted(path);
+            result = current - region;
             break;
         case gdi::RGN_COPY:
-            current = path;
+            result = region;
             break;
         default:
             return;
     }
-    clip = current;
+    if (result.rectCount() > kMaxClipRects) return;
+    clip = result;
     m_state.clipSerial = ++m_clipCounter;
 }
 
@@ -218,9 +278,13 @@ void DeviceContext::resetClip() {
     m_state.clipSerial = ++m_clipCounter;
 }
 
-void DeviceContext::offsetClip(QPointF delta) {
+void DeviceContext::offsetClip(QPointF referenceDelta) {
     if (!m_state.clip) return;
-    m_state.clip->translate(delta);
+    const QPointF d = referenceDelta * m_clipScale;
+    if (!std::isfinite(d.x()) || !std::isfinite(d.y()) || std::abs(d.x()) > 1e6 ||
+        std::abs(d.y()) > 1e6)
+        return;
+    m_state.clip->translate(qRound(d.x()), qRound(d.y()));
     m_state.clipSerial = ++m_clipCounter;
 }
 

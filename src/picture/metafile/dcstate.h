@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -115,8 +116,10 @@ struct FontSpec {
     QString face;
 };
 
-// A region in the coordinates it was given in: rectangles, kept as a path.
+// A region in the coordinates it was given in: its rectangles, and the same as a path for
+// filling.
 struct RegionSpec {
+    QRegion region;
     QPainterPath path;
 };
 
@@ -124,6 +127,9 @@ struct PaletteSpec {};
 
 using GdiObject =
     std::variant<std::monostate, PenSpec, BrushSpec, FontSpec, RegionSpec, PaletteSpec>;
+
+// The union of many rectangles or regions, in pairs so the cost stays near n log n.
+QRegion unite(QList<QRegion> parts);
 
 // Mapping from logical units to the reference device the picture is framed in.
 struct Mapping {
@@ -147,8 +153,9 @@ struct DcState {
     int arcDirection = gdi::AD_COUNTERCLOCKWISE;
     qreal miterLimit = 10;
     QPointF currentPosition;  // logical units
-    // Clipping in reference device coordinates; none means the whole picture.
-    std::optional<QPainterPath> clip;
+    // Clipping, in clip units (reference device coordinates times the clip scale), a pixel
+    // set as in GDI; none means the whole picture.
+    std::optional<QRegion> clip;
     quint64 clipSerial = 0;  // changes whenever clip changes, so the painter can follow
 };
 
@@ -198,17 +205,27 @@ public:
     // Logical units to the reference device.
     QTransform transform() const { return m_state.world * pageTransform(); }
 
-    // Clipping, in reference device coordinates; the "whole" area stands in for no clip
-    // when a region is excluded.
-    void combineClip(const QPainterPath &path, int mode, const QRectF &whole);
+    // Clipping. Regions are kept at a resolution fine enough for the painter (clip units
+    // per reference unit) over the picture's frame with a margin (limit, reference units).
+    void setClipSpace(qreal unitsPerReference, const QRectF &limit);
+    qreal clipScale() const { return m_clipScale; }
+    // Shapes in reference coordinates turned into clip regions.
+    QRegion clipRegion(const QRectF &referenceRect) const;
+    QRegion clipRegion(const QPainterPath &referencePath);
+    // A region of whole units mapped into clip units: exact for scaling and translation.
+    QRegion clipRegion(const QRegion &region, const QTransform &toReference);
+    void combineClip(const QRegion &region, int mode);
     void resetClip();
-    void offsetClip(QPointF delta);
+    void offsetClip(QPointF referenceDelta);
 
 private:
     QSizeF m_pixelsPerMm;
     DcState m_state;
     std::vector<DcState> m_saved;
     quint64 m_clipCounter = 0;
+    qint64 m_clipWork = 0;
+    qreal m_clipScale = 1;
+    QRectF m_clipLimit{-1e6, -1e6, 2e6, 2e6};
 };
 
 }  // namespace pictavo::metafile

@@ -132,12 +132,11 @@ QPolygonF readPoints(const Record &r, qint64 at, qint64 count, bool small) {
 }
 
 // RGNDATA: a 32-byte header, then rectangles in device units.
-QPainterPath regionData(const Record &r, qint64 at, qint64 size) {
-    QPainterPath path;
-    if (!r.has(at, size) || size < 32) return path;
+QRegion regionData(const Record &r, qint64 at, qint64 size) {
+    if (!r.has(at, size) || size < 32) return {};
     const qint64 count = r.u32(at + 8);
-    if (!r.hasArray(at + 32, count, 16) || count * 16 > size - 32) return path;
-    QList<QRect> rects;
+    if (!r.hasArray(at + 32, count, 16) || count * 16 > size - 32) return {};
+    QList<QRegion> rects;
     for (qint64 i = 0; i < count && rects.size() < kMaxRegionRects; ++i) {
         const qint64 p = at + 32 + 16 * i;
         const qint64 left = r.s32(p), top = r.s32(p + 4), right = r.s32(p + 8),
@@ -145,8 +144,11 @@ QPainterPath regionData(const Record &r, qint64 at, qint64 size) {
         if (right > left && bottom > top && right - left < (1 << 28) && bottom - top < (1 << 28))
             rects.append(QRect(int(left), int(top), int(right - left), int(bottom - top)));
     }
-    QRegion region;
-    region.setRects(rects.constData(), int(rects.size()));
+    return unite(std::move(rects));  // they may overlap in bad files
+}
+
+QPainterPath regionPath(const QRegion &region) {
+    QPainterPath path;
     path.addRegion(region);
     return path;
 }
@@ -659,30 +661,35 @@ void EmfPlayer::playRecord(const Record &r) {
                     break;
                 }
                 // Region data is in device units of the reference device.
-                m_dc.combineClip(regionData(r, 16, size), mode, m_canvas.wholeArea());
+                m_dc.combineClip(m_dc.clipRegion(regionData(r, 16, size), QTransform()), mode);
             }
             break;
         case EMR_FILLRGN:
             if (need(24)) {
                 const GdiObject *object = m_objects.find(r.u32(28));
                 const BrushSpec *brush = object ? std::get_if<BrushSpec>(object) : nullptr;
-                if (brush) m_canvas.fillRegion(regionData(r, 32, r.u32(24)), QTransform(), *brush);
+                if (brush)
+                    m_canvas.fillRegion(regionPath(regionData(r, 32, r.u32(24))), QTransform(),
+                                        *brush);
             }
             break;
         case EMR_PAINTRGN:
-            if (need(20)) m_canvas.fillRegion(regionData(r, 28, r.u32(24)), QTransform(), s.brush);
+            if (need(20))
+                m_canvas.fillRegion(regionPath(regionData(r, 28, r.u32(24))), QTransform(),
+                                    s.brush);
             break;
         case EMR_FRAMERGN:
             if (need(32)) {
                 const GdiObject *object = m_objects.find(r.u32(28));
                 const BrushSpec *brush = object ? std::get_if<BrushSpec>(object) : nullptr;
                 if (brush)
-                    m_canvas.frameRegion(regionData(r, 40, r.u32(24)), QTransform(), *brush,
-                                         QSizeF(r.s32(32), r.s32(36)));
+                    m_canvas.frameRegion(regionPath(regionData(r, 40, r.u32(24))), QTransform(),
+                                         *brush, QSizeF(r.s32(32), r.s32(36)));
             }
             break;
         case EMR_INVERTRGN:
-            if (need(20)) m_canvas.invertRegion(regionData(r, 28, r.u32(24)), QTransform());
+            if (need(20))
+                m_canvas.invertRegion(regionPath(regionData(r, 28, r.u32(24))), QTransform());
             break;
 
         case EMR_EXTTEXTOUTA:

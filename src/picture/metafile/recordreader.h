@@ -21,6 +21,9 @@ inline constexpr int kMaxSavedStates = 1024;
 inline constexpr qint64 kMaxBitmapPixels = 16'000'000;
 inline constexpr int kMaxTextLength = 8192;  // characters in one text record
 inline constexpr int kMaxRegionRects = 20000;
+inline constexpr int kMaxClipElements = 100'000;    // elements of a path made a clip region
+inline constexpr int kMaxClipRects = 20000;         // rectangles of a clip region
+inline constexpr qint64 kMaxClipWork = 20'000'000;  // rectangles and elements combined per playback
 
 // A view of one record: its bytes, its type, and bounds-checked little-endian reads.
 // Reads outside the record give 0; callers check has() before trusting a field.

@@ -92,10 +92,10 @@ QPolygonF points16(const Record &r, qint64 offset, qint64 count) {
     return points;
 }
 
-QPainterPath regionFromRecord(const Record &r) {
+RegionSpec regionFromRecord(const Record &r) {
     // Region object: header, bounding box, then scans of (left, right) pairs.
     const qint64 scanCount = r.s16(kParams + 10);
-    QList<QRect> rects;
+    QList<QRegion> rects;
     qint64 at = kParams + 22;
     for (qint64 scan = 0; scan < scanCount && r.has(at, 6); ++scan) {
         const qint64 count = r.u16(at);
@@ -108,11 +108,10 @@ QPainterPath regionFromRecord(const Record &r) {
         }
         at += 6 + 2 * count + 2;
     }
-    QRegion region;
-    region.setRects(rects.constData(), int(rects.size()));
+    const QRegion region = unite(std::move(rects));  // scans may overlap in bad files
     QPainterPath path;
     path.addRegion(region);
-    return path;
+    return {region, path};
 }
 
 // A monochrome Bitmap16 pattern, the only kind old pattern brushes use in practice.
@@ -179,7 +178,7 @@ void WmfPlayer::select(quint16 index) {
     if (const auto *b = std::get_if<BrushSpec>(object)) s.brush = *b;
     if (const auto *font = std::get_if<FontSpec>(object)) s.font = *font;
     if (const auto *rgn = std::get_if<RegionSpec>(object))
-        m_dc.combineClip(m_dc.transform().map(rgn->path), gdi::RGN_COPY, m_canvas.wholeArea());
+        m_dc.combineClip(m_dc.clipRegion(rgn->region, m_dc.transform()), gdi::RGN_COPY);
 }
 
 void WmfPlayer::text(const Record &r, QPointF at, qint64 offset, qint64 count, quint32 options,
@@ -323,7 +322,7 @@ void WmfPlayer::playRecord(const Record &r) {
             break;
         }
         case META_CREATEREGION:
-            create(RegionSpec{regionFromRecord(r)});
+            create(regionFromRecord(r));
             break;
         case META_CREATEPALETTE:
         case META_CREATEBITMAPINDIRECT:
@@ -340,8 +339,7 @@ void WmfPlayer::playRecord(const Record &r) {
         case META_SELECTCLIPREGION:
             if (p.has(1)) {
                 if (const RegionSpec *rgn = region(p.u(0)))
-                    m_dc.combineClip(m_dc.transform().map(rgn->path), gdi::RGN_COPY,
-                                     m_canvas.wholeArea());
+                    m_dc.combineClip(m_dc.clipRegion(rgn->region, m_dc.transform()), gdi::RGN_COPY);
                 else
                     m_dc.resetClip();
             }

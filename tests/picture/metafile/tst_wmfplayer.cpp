@@ -64,6 +64,8 @@ private slots:
     void stretchDib();
     void clipping_data();
     void clipping();
+    void clipIsExactWhenZoomed();
+    void manyExcludedRectangles();
     void naturalSize_data();
     void naturalSize();
     void refusals_data();
@@ -253,6 +255,33 @@ void TestWmfPlayer::clipping() {
     const QImage image = render(w.finish());
     QCOMPARE(near(image.pixel(30, 30), kRed), inside);
     QCOMPARE(near(image.pixel(80, 80), kRed), outside);
+}
+
+void TestWmfPlayer::clipIsExactWhenZoomed() {
+    // A 7-unit window on 100 pixels: the clip's edges fall inside reference units.
+    WmfWriter w;
+    w.setMapMode(8);
+    w.setWindowExt(QSize(7, 7));
+    w.selectObject(w.createPen(5, 0, Qt::black));
+    w.selectObject(w.createBrush(0, kRed));
+    w.intersectClipRect(QRect(2, 2, 3, 3));  // 28.6 to 71.4 pixels
+    w.rectangle(QRect(0, 0, 7, 7));
+    const QRect ink = inkBounds(render(w.finish()));
+    QVERIFY2(std::abs(ink.left() - 29) <= 1 && std::abs(ink.right() - 71) <= 1,
+             qPrintable(QStringLiteral("%1..%2").arg(ink.left()).arg(ink.right())));
+}
+
+void TestWmfPlayer::manyExcludedRectangles() {
+    // A checkerboard of holes, one record each; every hole must stay unpainted.
+    WmfWriter w = plain100();
+    w.selectObject(w.createBrush(0, kRed));
+    for (int y = 0; y < 10; ++y)
+        for (int x = y % 2; x < 10; x += 2) w.excludeClipRect(QRect(x * 10, y * 10, 10, 10));
+    w.rectangle(QRect(0, 0, 100, 100));
+    const QImage image = render(w.finish());
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            QCOMPARE(near(image.pixel(x * 10 + 5, y * 10 + 5), kRed), (x + y) % 2 == 1);
 }
 
 void TestWmfPlayer::naturalSize_data() {
