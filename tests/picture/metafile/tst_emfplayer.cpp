@@ -85,6 +85,7 @@ private slots:
     void refusals_data();
     void refusals();
     void badRecordMidStream();
+    void samplePictures();
 };
 
 void TestEmfPlayer::mapping_data() {
@@ -447,6 +448,22 @@ void TestEmfPlayer::badRecordMidStream() {
     const QImage image = render(bytes);
     QVERIFY(near(image.pixel(25, 50), kRed));
     QCOMPARE(image.pixel(75, 50), kWhite);
+}
+
+void TestEmfPlayer::samplePictures() {
+    // The pictures the program ships as samples load through the sniffer and draw.
+    const auto samples = sampleMetafiles();
+    QCOMPARE(samples.size(), 4);
+    for (const auto &[name, bytes] : samples) {
+        const Picture::Loaded loaded = Picture::fromBytes(bytes);
+        QVERIFY2(loaded.ok(), qPrintable(name));
+        QImage image(loaded.picture.naturalSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        loaded.picture.paint(painter, image.rect());
+        painter.end();
+        QVERIFY2(inkBounds(image).width() > image.width() / 2, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestEmfPlayer)
