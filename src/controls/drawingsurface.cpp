@@ -12,6 +12,7 @@ DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent) {
 }
 
 void DrawingSurface::clear() {
+    fitImage();
     m_image.fill(m_background);
     update();
 }
@@ -27,6 +28,11 @@ void DrawingSurface::paintEvent(QPaintEvent *event) {
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent *) {
+    fitImage();
+}
+
+void DrawingSurface::fitImage() const {
+    if (m_image.size() == size()) return;
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(m_background);
     QPainter(&grown).drawImage(0, 0, m_image);

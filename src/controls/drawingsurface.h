@@ -13,8 +13,16 @@ class DrawingSurface : public QWidget {
 public:
     explicit DrawingSurface(QWidget *parent = nullptr);
 
-    const QImage &image() const { return m_image; }
-    QImage &image() { return m_image; }
+    // The image has the widget's size from the moment the geometry is set, also while the
+    // window is still hidden and has had no resize event.
+    const QImage &image() const {
+        fitImage();
+        return m_image;
+    }
+    QImage &image() {
+        fitImage();
+        return m_image;
+    }
     // Fills the image with the background colour.
     void clear();
     void setBackground(const QColor &colour);
@@ -39,7 +47,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_image;
+    void fitImage() const;
+
+    mutable QImage m_image;
     QColor m_background = Qt::white;
 };
 
