@@ -185,10 +185,12 @@ void PenControl::editSource() {
         return;
     }
     // No shell: the picture's path reaches the editor whole, whatever blanks or shell
-    // characters it holds. With no picture shown yet the editor gets no argument.
+    // characters it holds. With no picture shown yet the editor gets no argument. The
+    // absolute path keeps a bare name from being looked up along PATH instead of the file
+    // just found.
     const QString path = m_view.IconPath();
     const QStringList arguments = path.isEmpty() ? QStringList() : QStringList{path};
-    if (!QProcess::startDetached(editor, arguments)) {
+    if (!QProcess::startDetached(program.absoluteFilePath(), arguments)) {
         QMessageBox::warning(&m_view, QStringLiteral("Edit Source"),
                              QStringLiteral("Cannot start the editor:\n%1\nPlease check the "
                                             "editor's command line in the options.")

@@ -277,7 +277,13 @@ private slots:
         QCOMPARE(QColor(copied.pixel(258, 258)), QColor(Qt::white));
     }
 
+    void editorGetsThePathWhole_data() {
+        QTest::addColumn<QString>("folder");  // empty: no picture shown
+        QTest::newRow("blanks and shell characters") << "my icons; $(echo x) & more";
+        QTest::newRow("no picture yet") << "";
+    }
     void editorGetsThePathWhole() {
+        QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString record = dir.filePath(QStringLiteral("arguments"));
         const QString editor = dir.filePath(QStringLiteral("editor"));
@@ -290,16 +296,22 @@ private slots:
                                       .toUtf8()));
         QVERIFY(
             QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString folder = dir.filePath(QStringLiteral("my icons; $(touch gotcha) & more"));
-        QVERIFY(writeFile(folder + QStringLiteral("/a b.ico"), solidIcon(Qt::green)));
         setEditor(editor);
         FrmView &view = *m_view;
-        view.setIconPath(folder);
-        QCOMPARE(view.IconPath(), folder + QStringLiteral("/a b.ico"));
+        QString path;  // of the picture shown
+        if (!folder.isEmpty()) {
+            folder = dir.filePath(folder);
+            path = folder + QStringLiteral("/a b.ico");
+            QVERIFY(writeFile(path, solidIcon(Qt::green)));
+            view.setIconPath(folder);
+        } else {
+            view.state().CurrentPath.clear();  // start-up may have joined an empty folder and name
+        }
+        QCOMPARE(view.IconPath(), path);
 
         view.menus().MnuEdit[9]->trigger();
-        QTRY_COMPARE(readAll(record), (folder + QStringLiteral("/a b.ico\n")).toUtf8());
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gotcha"))));
+        QTRY_VERIFY(QFile::exists(record));
+        QCOMPARE(readAll(record), path.isEmpty() ? QByteArray() : (path + u'\n').toUtf8());
     }
 
     void editorThatIsNoFile_data() {
