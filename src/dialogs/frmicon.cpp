@@ -69,6 +69,8 @@ void NaturalImageBox::paintEvent(QPaintEvent *event) {
 
 FrmIcon::FrmIcon(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint) {
+    // The viewer keeps the keyboard while this window floats beside it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(DesignWidth),
                 twipsToPixels(DesignHeight));
     Image1 = new NaturalImageBox(this);

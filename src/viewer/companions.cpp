@@ -46,8 +46,7 @@ void CompanionWindows::Toolbar2ButtonClick() {
         icon.hide();
     } else {
         tick->setChecked(true);
-        icon.show();
-        icon.raise();
+        showKeepingFocus(icon);
         pressed = true;
     }
     // The button flipped itself when clicked; the menu path needs it set here.
@@ -63,10 +62,19 @@ void CompanionWindows::viewerStateChanged() {
         showOrganizer(false);
     } else if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const ViewMenus &menus = m_view.menus();
-        if (menus.MnuView[ActualSizeItem]->isChecked()) forms::Icon().show();
+        if (menus.MnuView[ActualSizeItem]->isChecked()) showKeepingFocus(forms::Icon());
         if (menus.MnuView[BrowserItem]->isChecked()) showBrowser(true);
         if (menus.MnuFav[OrganizerItem]->isChecked()) showOrganizer(true);
     }
+}
+
+// The companion floats beside the viewer without taking the keyboard from it, so the
+// viewer's shortcuts (Ctrl+T to close it again) keep working.
+void CompanionWindows::showKeepingFocus(QWidget &window) {
+    const bool viewerActive = m_view.isActiveWindow();
+    window.show();
+    window.raise();
+    if (viewerActive) m_view.activateWindow();
 }
 
 void CompanionWindows::showBrowser(bool) {}

@@ -3,6 +3,8 @@
 // actual-size toggle, and hiding and showing them as the viewer is minimised and restored.
 #pragma once
 
+class QWidget;
+
 namespace pictavo {
 
 class FrmView;
@@ -20,6 +22,7 @@ public:
     void viewerStateChanged();
 
 private:
+    void showKeepingFocus(QWidget &window);
     // The multi icon browser and the favourites organizer are opened and closed here once
     // those windows exist; until then their menu ticks alone keep the remembered state.
     void showBrowser(bool visible);

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/forms.h"
+#include "dialogs/frmicon.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
+#include "settings/settingsstore.h"
+#include "support/encoders.h"
+#include "support/guitest.h"
+#include "viewer/companions.h"
+#include "viewer/frmview.h"
+
+using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+Picture pictureFrom(const QByteArray &bytes) {
+    return Picture::fromBytes(bytes).picture;
+}
+
+// The three places that show whether the actual-size window is open.
+struct ActualSizeState {
+    bool visible, ticked, pressed;
+    bool operator==(const ActualSizeState &) const = default;
+};
+
+ActualSizeState actualSizeState(FrmView &view) {
+    return {forms::iconLoaded() && forms::Icon().isVisible(), view.menus().MnuView[0]->isChecked(),
+            view.controls().Toolbar2Buttons[1]->isChecked()};
+}
+
+char *toString(const ActualSizeState &state) {
+    return qstrdup(QStringLiteral("visible %1, ticked %2, pressed %3")
+                       .arg(state.visible)
+                       .arg(state.ticked)
+                       .arg(state.pressed)
+                       .toLatin1());
+}
+
+void clickActualSizeButton(FrmView &view) {
+    QWidget *button = view.controls().Toolbar2->widgetForAction(view.controls().Toolbar2Buttons[1]);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+const ActualSizeState Open{true, true, true};
+const ActualSizeState Closed{false, false, false};
+
+}  // namespace
+
+class TestCompanions : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MemorySettingsStore> m_store;
+    std::unique_ptr<FrmView> m_view;
+
+private slots:
+    void init() {
+        forms::discardIcon();
+        m_store = std::make_unique<MemorySettingsStore>();
+        useStoreForReg(*m_store);
+        Reg().setTitle(schema::Application);
+        m_view = std::make_unique<FrmView>();
+        m_view->show();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    void cleanup() {
+        m_view.reset();
+        forms::discardIcon();
+    }
+
+    void toggleKeepsWindowTickAndButtonTogether_data() {
+        QTest::addColumn<QString>("via");
+        QTest::newRow("Ctrl+T") << QStringLiteral("key");
+        QTest::newRow("button") << QStringLiteral("button");
+        QTest::newRow("menu") << QStringLiteral("menu");
+    }
+    void toggleKeepsWindowTickAndButtonTogether() {
+        QFETCH(QString, via);
+        FrmView &view = *m_view;
+        const Picture shown = pictureFrom(solidIcon(Qt::red, 16));
+        view.setShowedIcon(shown);
+        const auto toggle = [&] {
+            if (via == QLatin1String("key"))
+                QTest::keyClick(&view, Qt::Key_T, Qt::ControlModifier);
+            else if (via == QLatin1String("button"))
+                clickActualSizeButton(view);
+            else
+                view.menus().MnuView[0]->trigger();
+        };
+        QCOMPARE(actualSizeState(view), Closed);
+
+        toggle();
+        QCOMPARE(actualSizeState(view), Open);
+        FrmIcon &icon = forms::Icon();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        QVERIFY(icon.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(icon.Image1->picture() == shown);
+        // Fitted around the 16 x 16 picture by the sizing rule.
+        QCOMPARE(icon.Image1->size(), QSize(18, 18));
+        QCOMPARE(icon.size() * 15,
+                 actualSizeWindowTwips(QSize(270, 270), icon.borderMetric(), icon.captionMetric()));
+
+        QVERIFY(view.isActiveWindow());  // the viewer keeps the keyboard for the next Ctrl+T
+        // Hidden, it still receives the picture of the moment the toggle runs.
+        view.setShowedIcon(pictureFrom(solidIcon(Qt::blue, 24)));
+        toggle();
+        QCOMPARE(actualSizeState(view), Closed);
+        QVERIFY(icon.Image1->picture() == view.controls().Image1.picture);
+        QCOMPARE(icon.Image1->size(), QSize(26, 26));
+    }
+
+    void shownPicturesReachOnlyAVisibleWindow() {
+        FrmView &view = *m_view;
+        view.setShowedIcon(pictureFrom(solidIcon(Qt::red, 16)));
+        QVERIFY(forms::iconLoaded());  // asking whether it is visible loaded it
+        QVERIFY(!forms::Icon().isVisible());
+        QVERIFY(forms::Icon().Image1->picture().isEmpty());
+
+        view.companions().Toolbar2ButtonClick();
+        const Picture next = pictureFrom(solidBitmap(Qt::green, 40, 20));
+        view.setShowedIcon(next);
+        QVERIFY(forms::Icon().Image1->picture() == next);
+        QCOMPARE(forms::Icon().Image1->size(), QSize(42, 22));
+
+        // An empty picture changes nothing, here or there.
+        view.setShowedIcon(Picture());
+        QVERIFY(forms::Icon().Image1->picture() == next);
+    }
+
+    void togglingKeepsTheWindowsPlace() {
+        FrmView &view = *m_view;
+        view.companions().Toolbar2ButtonClick();
+        FrmIcon &icon = forms::Icon();
+        icon.setGeometry(QRect(QPoint(410, 220), icon.size()));
+        view.companions().Toolbar2ButtonClick();
+        view.companions().Toolbar2ButtonClick();
+        QCOMPARE(icon.geometry().topLeft(), QPoint(410, 220));
+    }
+
+    void minimiseHidesAndRestoreShowsTheTicked() {
+        FrmView &view = *m_view;
+        view.companions().Toolbar2ButtonClick();
+        QCOMPARE(actualSizeState(view), Open);
+
+        view.showMinimized();
+        QVERIFY(!forms::Icon().isVisible());
+        QVERIFY(view.menus().MnuView[0]->isChecked());  // the tick remembers it
+        view.showNormal();
+        QCOMPARE(actualSizeState(view), Open);
+
+        view.companions().Toolbar2ButtonClick();
+        view.showMinimized();
+        view.showNormal();
+        QCOMPARE(actualSizeState(view), Closed);
+    }
+
+    void browserEntryTogglesItsTick() {
+        FrmView &view = *m_view;
+        QAction *browser = view.menus().MnuView[7];
+        browser->trigger();
+        QVERIFY(browser->isChecked());
+        browser->trigger();
+        QVERIFY(!browser->isChecked());
+    }
+
+    void closingTheViewerSavesTheWindowsPlace() {
+        FrmView &view = *m_view;
+        view.companions().Toolbar2ButtonClick();
+        forms::Icon().setGeometry(QRect(QPoint(200, 100), forms::Icon().size()));
+        QVERIFY(view.close());
+        QVERIFY(!forms::iconLoaded());
+        Reg().setSection(schema::FormIcon);
+        QCOMPARE(Reg().GetKey(schema::Top), QStringLiteral("1500"));
+        QCOMPARE(Reg().GetKey(schema::Left), QStringLiteral("3000"));
+    }
+};
+
+QTEST_MAIN(TestCompanions)
+#include "tst_companions.moc"
