@@ -7,8 +7,6 @@
 #include "delay.h"
 #include "forms.h"
 #include "frmsplash.h"
-#include "dialogs/frmicon.h"
-#include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
 #include "viewer/companions.h"
@@ -37,11 +35,7 @@ void startUp() {
     FrmView &view = forms::View();
     view.show();
     view.activateWindow();
-    Reg().setSection(schema::StartupAsRead);
-    // A missing or unreadable value counts as on; the toggle ticks the menu and presses the
-    // button along with showing the window.
-    if (toTruth(Reg().GetKey(schema::ShowActual)).value_or(true) && !forms::Icon().isVisible())
-        view.companions().Toolbar2ButtonClick();
+    view.companions().showActualAtStartUp();
     Delay(1.5);
     splash->close();
     Delay(0.5);

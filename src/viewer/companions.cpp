@@ -6,6 +6,9 @@
 #include "app/forms.h"
 #include "dialogs/frmicon.h"
 #include "frmview.h"
+#include "settings/conversions.h"
+#include "settings/creg.h"
+#include "settings/schema.h"
 #include "toolbar.h"
 
 namespace pictavo {
@@ -52,6 +55,14 @@ void CompanionWindows::Toolbar2ButtonClick() {
     // The button flipped itself when clicked; the menu path needs it set here.
     m_view.controls().Toolbar2Buttons[1]->setChecked(pressed);
     icon.ShowImage(m_view.controls().Image1.picture);
+}
+
+void CompanionWindows::showActualAtStartUp() {
+    Reg().setSection(schema::StartupAsRead);
+    // A missing or unreadable value counts as on. The toggle ticks the menu and presses the
+    // button along with showing the window.
+    if (toTruth(Reg().GetKey(schema::ShowActual)).value_or(true) && !forms::Icon().isVisible())
+        Toolbar2ButtonClick();
 }
 
 void CompanionWindows::viewerStateChanged() {

@@ -20,6 +20,8 @@ public:
     void Toolbar2ButtonClick();
     // The viewer was minimised or restored.
     void viewerStateChanged();
+    // At start-up the actual-size window opens unless the options turned it off.
+    void showActualAtStartUp();
 
 private:
     void showKeepingFocus(QWidget &window);

@@ -170,6 +170,30 @@ private slots:
         QVERIFY(!browser->isChecked());
     }
 
+    void startUpOption_data() {
+        QTest::addColumn<QString>("stored");  // empty: no key at all
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("missing") << QString() << true;
+        QTest::newRow("on") << QStringLiteral("1") << true;
+        QTest::newRow("off") << QStringLiteral("0") << false;
+        QTest::newRow("any other number") << QStringLiteral("-1") << true;
+        QTest::newRow("False") << QStringLiteral("False") << false;
+        QTest::newRow("True") << QStringLiteral("True") << true;
+        QTest::newRow("not a truth value") << QStringLiteral("maybe") << true;
+    }
+    void startUpOption() {
+        QFETCH(QString, stored);
+        QFETCH(bool, opens);
+        if (!stored.isEmpty()) {
+            Reg().setSection(schema::StartUp);  // where the options dialog writes it
+            QVERIFY(Reg().SaveKey(schema::ShowActual, stored));
+        }
+        FrmView &view = *m_view;
+        view.companions().showActualAtStartUp();
+        QCOMPARE(actualSizeState(view), opens ? Open : Closed);
+        if (opens) QVERIFY(forms::Icon().Image1->picture() == view.controls().Image1.picture);
+    }
+
     void closingTheViewerSavesTheWindowsPlace() {
         FrmView &view = *m_view;
         view.companions().Toolbar2ButtonClick();
