@@ -213,7 +213,7 @@ void FrmView::Unload() {
     // A store that cannot be written must not keep the program from ending.
     SaveAll();
     // The program ends with the viewer; windows still open close without their own unload.
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace pictavo

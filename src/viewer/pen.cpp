@@ -77,9 +77,7 @@ void PenControl::viewDoubleClick() {
 
 void PenControl::penToggle() {
     m_penTicked = !m_penTicked;
-    QAction *entry = m_view.menus().MnuEdit[2];
-    entry->setCheckable(true);
-    entry->setChecked(m_penTicked);
+    m_view.menus().MnuEdit[2]->setChecked(m_penTicked);
     m_view.controls().Toolbar1Buttons[6]->setChecked(m_penTicked);
 }
 

@@ -15,13 +15,8 @@ namespace pictavo {
 
 namespace {
 
-// The boxes' designed left edges and widths in twips. The hit test works on these, not on
-// the widgets' rounded pixel geometry, so the boxes' overlaps fall where they were designed.
-constexpr int BoxCount = SlideShowControl::LastBox + 1;
-constexpr std::array<int, BoxCount> BoxLefts = {0,    180,  345,  525,  705,  885,
-                                                1065, 1245, 1410, 1590, 1755, 1935};
-constexpr std::array<int, BoxCount> BoxWidths = {200, 200, 200, 200, 200, 200,
-                                                 200, 200, 195, 195, 195, 195};
+// The hit test works on the boxes' designed twips, not on the widgets' rounded pixel
+// geometry, so the boxes' overlaps fall where they were designed.
 
 // The bar's colours, each a bright one with its dim twin (&H00BBGGRR& values as RGB).
 struct Twin {
@@ -78,8 +73,8 @@ void SlideShowControl::speedBarMouse(Qt::MouseButtons buttons, QPointF position)
     if (buttons != Qt::LeftButton) return;
     const double x = position.x() * TwipsPerPixel;
     for (int i = 0; i <= LastBox; ++i) {
-        const int left = BoxLefts[size_t(i)];
-        if (left < x && left + BoxWidths[size_t(i)] > x) {
+        const int left = SpeedBoxes[size_t(i)].left;
+        if (left < x && left + SpeedBoxes[size_t(i)].width > x) {
             BoxSelected(qint16(i));
             return;
         }
@@ -105,9 +100,7 @@ void SlideShowControl::toggle() {
     else
         c.SlideShow->start();
     const bool running = c.SlideShow->isActive();
-    QAction *entry = m_view.menus().MnuEdit[7];
-    entry->setCheckable(true);
-    entry->setChecked(running);
+    m_view.menus().MnuEdit[7]->setChecked(running);
     c.Toolbar1Buttons[4]->setChecked(running);
     SetSpeedbar(running ? QStringLiteral("On") : QStringLiteral("Off"));
 }

@@ -2,6 +2,7 @@
 // The viewer window's controls and menus, as laid out at their designed twip positions.
 #pragma once
 
+#include <QColor>
 #include <QMap>
 #include <array>
 
@@ -74,6 +75,13 @@ struct ViewControls {
 ViewControls buildViewControls(QWidget &client);
 // Builds the menu bar's menus and items.
 ViewMenus buildViewMenus(QMenuBar &menuBar);
+
+// A speed bar box as designed: left edge and size in twips, and its design fill.
+struct SpeedBoxDesign {
+    int left, width, height;
+    QColor fill;
+};
+extern const std::array<SpeedBoxDesign, 12> SpeedBoxes;
 
 // Design sizes of the client area, twips.
 inline constexpr int ViewClientWidth = 6315;

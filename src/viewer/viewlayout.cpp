@@ -32,14 +32,8 @@
 
 namespace pictavo {
 
-namespace {
-
-struct BoxDesign {
-    int left, width, height;
-    QColor fill;
-};
 // Fill colours are the design's &H00BBGGRR& values.
-const std::array<BoxDesign, 12> SpeedBoxes = {{
+const std::array<SpeedBoxDesign, 12> SpeedBoxes = {{
     {0, 200, 275, QColor(0, 255, 0)},
     {180, 200, 275, QColor(0, 255, 0)},
     {345, 200, 275, QColor(0, 255, 0)},
@@ -53,6 +47,8 @@ const std::array<BoxDesign, 12> SpeedBoxes = {{
     {1755, 195, 270, QColor(0, 0, 0)},
     {1935, 195, 270, QColor(0, 0, 0)},
 }};
+
+namespace {
 
 QToolBar *makeToolbar(QWidget &client, const QRect &place) {
     auto *toolbar = new QToolBar(&client);
@@ -100,7 +96,7 @@ ViewControls buildViewControls(QWidget &client) {
     c.Picture2->setBackground(client.palette().color(QPalette::Button));
     c.Picture2->setGeometry(twipsRect(30, 105, 2175, 315));
     for (int i = 0; i < 12; ++i) {
-        const BoxDesign &box = SpeedBoxes[size_t(i)];
+        const SpeedBoxDesign &box = SpeedBoxes[size_t(i)];
         auto *shape = new Shape(c.Picture2);
         shape->setGeometry(twipsRect(box.left, 0, box.width, box.height));
         shape->setAttribute(Qt::WA_TransparentForMouseEvents);  // the bar takes the mouse
@@ -216,6 +212,8 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     m.MnuEdit[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m.MnuEdit[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m.MnuEdit[7]->setShortcut(QKeySequence(Qt::Key_F2));
+    m.MnuEdit[2]->setCheckable(true);
+    m.MnuEdit[7]->setCheckable(true);
 
     QMenu *view = topMenu(3, "&View");
     fill(view, m.MnuView, {{0, "&Actual Size Window"}, {1, "-"}});
