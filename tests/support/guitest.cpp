@@ -2,6 +2,8 @@
 #include "guitest.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,7 +31,16 @@ void whenModalShown(std::function<void(QWidget &dialog)> handler) {
         if (!dialog || !dialog->isVisible()) return;
         poll->stop();
         poll->deleteLater();
+        const QPointer<QWidget> answered(dialog);
         handler(*dialog);
+        // A dialog the handler failed to close would hang the test: close it, so the test
+        // fails on its checks instead.
+        QTimer::singleShot(10000, [answered] {
+            if (auto *stuck = qobject_cast<QDialog *>(answered.data()); stuck && stuck->isVisible())
+                qWarning("closing a dialog left open: %s \"%s\"", stuck->metaObject()->className(),
+                         qPrintable(stuck->windowTitle())),
+                    stuck->reject();
+        });
     });
     poll->start();
 }

@@ -221,7 +221,7 @@ private slots:
             auto &message = static_cast<QMessageBox &>(box);
             if (box.windowTitle() == QStringLiteral("Convent")) {
                 boxTitle = box.windowTitle();
-                message.accept();
+                message.button(QMessageBox::Ok)->click();
                 return;
             }
             whenModalShown(answerBox);

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -330,7 +331,7 @@ private slots:
             title = box.windowTitle();
             text = box.text();
             icon = box.icon();
-            box.accept();
+            box.button(QMessageBox::Ok)->click();
         });
         m_view->menus().MnuEdit[9]->trigger();
         QCOMPARE(title, QStringLiteral("File Not Found"));
@@ -352,7 +353,7 @@ private slots:
             auto &box = static_cast<QMessageBox &>(dialog);
             title = box.windowTitle();
             text = box.text();
-            box.accept();
+            box.button(QMessageBox::Ok)->click();
         });
         m_view->menus().MnuEdit[9]->trigger();
         QCOMPARE(title, QStringLiteral("Edit Source"));

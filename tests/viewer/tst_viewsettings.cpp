@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,7 +263,7 @@ private slots:
         whenModalShown([&](QWidget &box) {
             title = box.windowTitle();
             text = static_cast<QMessageBox &>(box).text();
-            static_cast<QMessageBox &>(box).accept();
+            static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
         view->menus().MnuFav[4]->trigger();
         QCOMPARE(title, QStringLiteral("Error"));
