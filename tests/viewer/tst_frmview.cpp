@@ -14,6 +14,7 @@
 #include "controls/folderlist.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewersession.h"
 #include "viewer/frmview.h"
 
 using namespace pictavo;
@@ -49,15 +50,15 @@ class TestFrmView : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<FrmView> m_view;
+    std::unique_ptr<ViewerSession> m_session;
+    FrmView *m_view = nullptr;
 
 private slots:
     void init() {
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_session = std::make_unique<ViewerSession>();
+        m_view = &m_session->view();
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup() { m_session.reset(); }
 
     void startsLikeAFirstRun() {
         FrmView &view = *m_view;

@@ -5,8 +5,8 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +20,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewersession.h"
 #include "viewer/frmview.h"
 #include "viewer/pen.h"
 
@@ -82,15 +83,15 @@ QByteArray readAll(const QString &path) {
 class TestPen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FrmView> m_view;
+    std::unique_ptr<ViewerSession> m_session;
+    FrmView *m_view = nullptr;
 
 private slots:
     void init() {
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_session = std::make_unique<ViewerSession>();
+        m_view = &m_session->view();
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup() { m_session.reset(); }
 
     void strokesTakeColourAndWidth_data() {
         QTest::addColumn<Qt::MouseButton>("button");
@@ -131,9 +132,7 @@ private slots:
             reg.DeleteKey(schema::PenColor);
             reg.DeleteKey(schema::PenWidth);
         });
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view = &m_session->reopen();
         FrmView &view = *m_view;
         QCOMPARE(sampleColour(view), QColor(Qt::red));
         QCOMPARE(sampleWidth(view, Qt::red), 6);

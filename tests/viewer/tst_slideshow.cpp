@@ -19,6 +19,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewersession.h"
 #include "viewer/frmview.h"
 #include "viewer/slideshow.h"
 
@@ -86,15 +87,15 @@ void dragTo(QWidget *widget, QPoint at, Qt::MouseButtons buttons) {
 class TestSlideShow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FrmView> m_view;
+    std::unique_ptr<ViewerSession> m_session;
+    FrmView *m_view = nullptr;
 
 private slots:
     void init() {
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_session = std::make_unique<ViewerSession>();
+        m_view = &m_session->view();
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup() { m_session.reset(); }
 
     void startsOffWithTheDesignBarDimmed() {
         FrmView &view = *m_view;
@@ -253,8 +254,7 @@ private slots:
             reg.setSection(schema::StartUp);
             reg.DeleteKey(schema::Speed);
         });
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
+        m_view = &m_session->reopen();
         FrmView &view = *m_view;
         QCOMPARE(barLetters(view), QStringLiteral("ggggyykkkkkk"));
         QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));

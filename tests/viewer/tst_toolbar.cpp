@@ -16,6 +16,7 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewersession.h"
 #include "viewer/frmview.h"
 
 using namespace pictavo;
@@ -52,8 +53,8 @@ QList<QWidget *> visibleWindows() {
 class TestToolbar : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MemorySettingsStore> m_store;
-    std::unique_ptr<FrmView> m_view;
+    std::unique_ptr<ViewerSession> m_session;
+    FrmView *m_view = nullptr;
 
     // A folder of pictures named so that sorting keeps their colour order.
     void openFolderOf(int count, QTemporaryDir &dir) {
@@ -65,18 +66,10 @@ class TestToolbar : public QObject {
 
 private slots:
     void init() {
-        m_store = std::make_unique<MemorySettingsStore>();
-        useStoreForReg(*m_store);
-        Reg().setTitle(schema::Application);
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        m_view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_session = std::make_unique<ViewerSession>();
+        m_view = &m_session->view();
     }
-    void cleanup() {
-        m_view.reset();
-        forms::discardIcon();
-    }
+    void cleanup() { m_session.reset(); }
 
     void ring_data() {
         QTest::addColumn<QString>("via");

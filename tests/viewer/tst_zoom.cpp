@@ -14,6 +14,7 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewersession.h"
 #include "viewer/frmview.h"
 
 using namespace pictavo;
@@ -57,23 +58,15 @@ QString sizeText(int side) {
 class TestZoom : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MemorySettingsStore> m_store;
-    std::unique_ptr<FrmView> m_view;
+    std::unique_ptr<ViewerSession> m_session;
+    FrmView *m_view = nullptr;
 
 private slots:
     void init() {
-        m_store = std::make_unique<MemorySettingsStore>();
-        useStoreForReg(*m_store);
-        Reg().setTitle(schema::Application);
-        m_view = std::make_unique<FrmView>();
-        m_view->show();
-        m_view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_session = std::make_unique<ViewerSession>();
+        m_view = &m_session->view();
     }
-    void cleanup() {
-        m_view.reset();
-        forms::discardIcon();
-    }
+    void cleanup() { m_session.reset(); }
 
     void zoomMenu_data() {
         QTest::addColumn<int>("entry");
