@@ -12,17 +12,6 @@ namespace pictavo::testsupport {
 
 namespace {
 
-void put16(QByteArray &out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-void put32(QByteArray &out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
 QList<QRgb> paletteOf(const QImage &image, int bits) {
     QList<QRgb> palette;
     const int limit = 1 << bits;

@@ -6,9 +6,22 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 #include <array>
 
 namespace pictavo::testsupport {
+
+// Little-endian numbers, as every structure of these formats stores them.
+inline void put16(QByteArray &out, quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+inline void put32(QByteArray &out, quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
 
 // A DIB (BITMAPINFOHEADER, bottom-up, no compression) of the image at 1, 4, 8, 24 or 32
 // bits. Palettised depths take the image's colours in order of first appearance (at most

@@ -12,16 +12,6 @@
 namespace pictavo::testsupport {
 
 namespace {
-void put16(QByteArray &out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-void put32(QByteArray &out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 void putFloat(QByteArray &out, float f) {
     quint32 bits;
     std::memcpy(&bits, &f, 4);
