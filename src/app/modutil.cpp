@@ -41,6 +41,16 @@ QString AfterLast(const QString &text, const QString &separator) {
     return last < 0 ? text : text.mid(last + 1);
 }
 
+std::optional<int> storedTwipsToPixels(const QString &text) {
+    // Far past any desktop, and well inside int, so a hand-edited value cannot overflow.
+    constexpr double Reach = 1 << 20;
+    const std::optional<double> twips = toNumber(text);
+    if (!twips) return std::nullopt;
+    const double pixels = roundHalfEven(*twips / TwipsPerPixel);
+    if (pixels < -Reach || pixels > Reach) return std::nullopt;
+    return int(pixels);
+}
+
 bool SaveFormPos(CReg &store, const QString &section, QWidget &window) {
     store.setSection(section);
     const QRect client = window.geometry();
@@ -51,10 +61,8 @@ bool SaveFormPos(CReg &store, const QString &section, QWidget &window) {
 void RestoreFormPos(CReg &store, const QString &section, QWidget &window) {
     store.setSection(section);
     QRect client = window.geometry();
-    if (const auto top = toNumber(store.GetKey(schema::Top)))
-        client.moveTop(int(roundHalfEven(*top / TwipsPerPixel)));
-    if (const auto left = toNumber(store.GetKey(schema::Left)))
-        client.moveLeft(int(roundHalfEven(*left / TwipsPerPixel)));
+    if (const auto top = storedTwipsToPixels(store.GetKey(schema::Top))) client.moveTop(*top);
+    if (const auto left = storedTwipsToPixels(store.GetKey(schema::Left))) client.moveLeft(*left);
     window.setGeometry(client);
 }
 

@@ -36,6 +36,10 @@ QString JoinPath(const QString &folder, const QString &fileName);
 // What follows the last separator, or the whole text when there is none.
 QString AfterLast(const QString &text, const QString &separator);
 
+// A stored position in twips as whole pixels; nothing when it is no number or lies beyond
+// any screen's reach.
+std::optional<int> storedTwipsToPixels(const QString &text);
+
 // Window positions in twips, of the window's client area.
 bool SaveFormPos(CReg &store, const QString &section, QWidget &window);
 void RestoreFormPos(CReg &store, const QString &section, QWidget &window);

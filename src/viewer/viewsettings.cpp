@@ -90,10 +90,8 @@ void ViewSettings::GetAll() {
 void ViewSettings::restorePosition() {
     CReg &reg = Reg();
     QPoint place = m_view.pos();
-    if (const auto left = toNumber(reg.GetKey(schema::Left)))
-        place.setX(int(roundHalfEven(*left / TwipsPerPixel)));
-    if (const auto top = toNumber(reg.GetKey(schema::Top)))
-        place.setY(int(roundHalfEven(*top / TwipsPerPixel)));
+    if (const auto left = storedTwipsToPixels(reg.GetKey(schema::Left))) place.setX(*left);
+    if (const auto top = storedTwipsToPixels(reg.GetKey(schema::Top))) place.setY(*top);
     // A place off every screen (another monitor, since unplugged) would hide the window.
     if (onSomeScreen(place)) m_view.move(place);
 }

@@ -126,9 +126,10 @@ private slots:
         reg.setTitle(QStringLiteral("Pictavo"));
         reg.setSection(QStringLiteral("Browser"));
         reg.SaveKey(QStringLiteral("Top"), QStringLiteral("not a number"));
+        reg.SaveKey(QStringLiteral("Left"), QStringLiteral("1e300"));  // would overflow
         QWidget window;
         window.setGeometry(5, 6, 100, 80);
-        RestoreFormPos(reg, QStringLiteral("Browser"), window);  // Left missing, Top bad
+        RestoreFormPos(reg, QStringLiteral("Browser"), window);
         QCOMPARE(window.geometry().topLeft(), QPoint(5, 6));
     }
 
