@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "support/encoders.h"
+#include "support/metafilewriter.h"
 
 using namespace pictavo::testsupport;
 
@@ -80,5 +81,6 @@ int main(int argc, char **argv) {
     ok &= writeFile(out + "Checker 4-bit.bmp", encodeBmp(drawChecker(32, Qt::red, Qt::white), 4));
     ok &= writeFile(out + "Landscape 8-bit.dib", encodeDib(drawLandscape(64, 64), 8));
     ok &= writeFile(out + "Mono.bmp", encodeBmp(drawChecker(32, Qt::black, Qt::white), 1));
+    for (const auto &[name, bytes] : sampleMetafiles()) ok &= writeFile(out + name, bytes);
     return ok ? 0 : 1;
 }
