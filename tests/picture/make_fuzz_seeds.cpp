@@ -23,7 +23,7 @@ QImage pattern(int width, int height, int colours) {
     return image;
 }
 
-DibSpec spec(int headerSize, int bits, Compression compression = Compression::Rgb) {
+DibSpec desc(int headerSize, int bits, Compression compression = Compression::Rgb) {
     DibSpec s;
     s.headerSize = headerSize;
     s.bits = bits;
@@ -52,27 +52,27 @@ int main(int argc, char **argv) {
     for (int header : {12, 16, 40, 64})
         for (int bits : {1, 4, 8, 24})
             dib(QStringLiteral("h%1-%2bit.bmp").arg(header).arg(bits),
-                encodeBmp(small, spec(header, bits)));
-    dib(QStringLiteral("2bit.bmp"), encodeBmp(small, spec(40, 2)));
-    dib(QStringLiteral("16bit.bmp"), encodeBmp(small, spec(40, 16)));
-    dib(QStringLiteral("32bit.bmp"), encodeBmp(small, spec(40, 32)));
-    DibSpec topDown = spec(40, 8);
+                encodeBmp(small, desc(header, bits)));
+    dib(QStringLiteral("2bit.bmp"), encodeBmp(small, desc(40, 2)));
+    dib(QStringLiteral("16bit.bmp"), encodeBmp(small, desc(40, 16)));
+    dib(QStringLiteral("32bit.bmp"), encodeBmp(small, desc(40, 32)));
+    DibSpec topDown = desc(40, 8);
     topDown.topDown = true;
     dib(QStringLiteral("topdown.bmp"), encodeBmp(small, topDown));
-    DibSpec f565 = spec(40, 16, Compression::Bitfields);
+    DibSpec f565 = desc(40, 16, Compression::Bitfields);
     f565.masks = {0xF800, 0x07E0, 0x001F, 0};
     dib(QStringLiteral("565.bmp"), encodeBmp(small, f565));
     for (int header : {52, 56, 108, 124}) {
-        DibSpec fields = spec(header, 32, Compression::Bitfields);
+        DibSpec fields = desc(header, 32, Compression::Bitfields);
         fields.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
         dib(QStringLiteral("fields-h%1.bmp").arg(header), encodeBmp(small, fields));
     }
-    DibSpec alphaFields = spec(40, 32, Compression::AlphaBitfields);
+    DibSpec alphaFields = desc(40, 32, Compression::AlphaBitfields);
     alphaFields.masks = {0xFF000000, 0xFF0000, 0xFF00, 0xFF};
     dib(QStringLiteral("alphafields.dib"), encodeDib(small, alphaFields));
-    dib(QStringLiteral("rle8.bmp"), encodeBmp(pattern(20, 4, 3), spec(40, 8, Compression::Rle8)));
-    dib(QStringLiteral("rle4.bmp"), encodeBmp(pattern(21, 4, 5), spec(40, 4, Compression::Rle4)));
-    DibSpec rle = spec(40, 8, Compression::Rle8);
+    dib(QStringLiteral("rle8.bmp"), encodeBmp(pattern(20, 4, 3), desc(40, 8, Compression::Rle8)));
+    dib(QStringLiteral("rle4.bmp"), encodeBmp(pattern(21, 4, 5), desc(40, 4, Compression::Rle4)));
+    DibSpec rle = desc(40, 8, Compression::Rle8);
     rle.rawBits = QByteArray::fromHex(
         "0200"
         "00020101"
@@ -81,11 +81,11 @@ int main(int argc, char **argv) {
         "0401"
         "0001");
     dib(QStringLiteral("rle8-escapes.bmp"), encodeBmp(pattern(4, 3, 3), rle));
-    DibSpec shortPalette = spec(40, 8);
+    DibSpec shortPalette = desc(40, 8);
     shortPalette.paletteEntries = 2;
     dib(QStringLiteral("shortpalette.bmp"), encodeBmp(small, shortPalette));
-    dib(QStringLiteral("packed-8bit.dib"), encodeDib(small, spec(40, 8)));
-    dib(QStringLiteral("packed-core.dib"), encodeDib(small, spec(12, 4)));
+    dib(QStringLiteral("packed-8bit.dib"), encodeDib(small, desc(40, 8)));
+    dib(QStringLiteral("packed-core.dib"), encodeDib(small, desc(12, 4)));
 
     icon(QStringLiteral("three-sizes.ico"),
          encodeIcon({{pattern(16, 16, 8), 4}, {pattern(32, 32, 8), 8}, {pattern(48, 48, 8), 32}}));
@@ -94,10 +94,10 @@ int main(int argc, char **argv) {
     icon(QStringLiteral("png.ico"),
          encodeIcon({{pattern(6, 6, 8), 32, true}, {pattern(4, 4, 8), 8}}));
     icon(QStringLiteral("hotspot.cur"), encodeCursor({{pattern(8, 8, 8), 1}}, QPoint(3, 4)));
-    DibSpec sixteen = spec(40, 16);
+    DibSpec sixteen = desc(40, 16);
     icon(QStringLiteral("16bit.ico"),
          encodeIconEntries({encodeIconDib(pattern(5, 5, 8), sixteen)}));
     icon(QStringLiteral("core.ico"),
-         encodeIconEntries({encodeIconDib(pattern(5, 5, 8), spec(12, 4))}));
+         encodeIconEntries({encodeIconDib(pattern(5, 5, 8), desc(12, 4))}));
     return ok ? 0 : 1;
 }

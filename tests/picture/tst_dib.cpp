@@ -38,7 +38,7 @@ QImage withAlpha() {
     return image;
 }
 
-DibSpec spec(int headerSize, int bits, Compression compression = Compression::Rgb) {
+DibSpec desc(int headerSize, int bits, Compression compression = Compression::Rgb) {
     DibSpec s;
     s.headerSize = headerSize;
     s.bits = bits;
@@ -102,7 +102,7 @@ QByteArray patch16(QByteArray bytes, int at, quint16 value) {
 
 // An 8-bit, 4 x 3 bitmap around a hand-written RLE stream; palette red, green, blue.
 QByteArray rleBitmap(const QByteArray &stream, bool rle4 = false) {
-    DibSpec s = spec(40, rle4 ? 4 : 8, rle4 ? Compression::Rle4 : Compression::Rle8);
+    DibSpec s = desc(40, rle4 ? 4 : 8, rle4 ? Compression::Rle4 : Compression::Rle8);
     s.palette = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     s.rawBits = stream;
     return testsupport::encodeBmp(QImage(4, 3, QImage::Format_ARGB32), s);
@@ -145,7 +145,7 @@ private slots:
 
 void TestDib::variants_data() {
     QTest::addColumn<QImage>("image");
-    QTest::addColumn<DibSpec>("spec");
+    QTest::addColumn<DibSpec>("desc");
     QTest::addColumn<int>("container");
     QTest::addColumn<QImage>("expected");
     QTest::addColumn<int>("tolerance");
@@ -155,48 +155,48 @@ void TestDib::variants_data() {
         QTest::newRow(name) << image << s << int(container)
                             << (expected.isNull() ? image : expected) << tolerance;
     };
-    add("core 1 bit", sample(2), spec(12, 1));
-    add("core 4 bit", sample(16), spec(12, 4));
-    add("core 8 bit", sample(16), spec(12, 8));
-    add("core 24 bit", sample(16), spec(12, 24));
-    add("core packed", sample(16), spec(12, 8), Container::Packed);
-    add("os2 v2 16-byte header", sample(16), spec(16, 8));
-    add("os2 v2 64-byte header", sample(16), spec(64, 4));
-    add("info 1 bit", sample(2), spec(40, 1));
-    add("info 2 bit", sample(4), spec(40, 2));
-    add("info 4 bit", sample(16), spec(40, 4));
-    add("info 8 bit", sample(16), spec(40, 8));
-    add("info 24 bit", sample(16), spec(40, 24));
-    add("info 24 bit packed", sample(16), spec(40, 24), Container::Packed);
-    add("info 8 bit split buffers", sample(16), spec(40, 8), Container::Split);
-    DibSpec topDown = spec(40, 8);
+    add("core 1 bit", sample(2), desc(12, 1));
+    add("core 4 bit", sample(16), desc(12, 4));
+    add("core 8 bit", sample(16), desc(12, 8));
+    add("core 24 bit", sample(16), desc(12, 24));
+    add("core packed", sample(16), desc(12, 8), Container::Packed);
+    add("os2 v2 16-byte header", sample(16), desc(16, 8));
+    add("os2 v2 64-byte header", sample(16), desc(64, 4));
+    add("info 1 bit", sample(2), desc(40, 1));
+    add("info 2 bit", sample(4), desc(40, 2));
+    add("info 4 bit", sample(16), desc(40, 4));
+    add("info 8 bit", sample(16), desc(40, 8));
+    add("info 24 bit", sample(16), desc(40, 24));
+    add("info 24 bit packed", sample(16), desc(40, 24), Container::Packed);
+    add("info 8 bit split buffers", sample(16), desc(40, 8), Container::Split);
+    DibSpec topDown = desc(40, 8);
     topDown.topDown = true;
     add("top-down 8 bit", sample(16), topDown);
     topDown.bits = 24;
     add("top-down 24 bit", sample(16), topDown);
-    add("16 bit 5-5-5", sample(16), spec(40, 16), Container::Bmp, {}, 4);
-    DibSpec f565 = spec(40, 16, Compression::Bitfields);
+    add("16 bit 5-5-5", sample(16), desc(40, 16), Container::Bmp, {}, 4);
+    DibSpec f565 = desc(40, 16, Compression::Bitfields);
     f565.masks = {0xF800, 0x07E0, 0x001F, 0};
     add("16 bit 5-6-5 bit fields", sample(16), f565, Container::Bmp, {}, 4);
     f565.headerSize = 108;
     add("16 bit 5-6-5 in V4 header", sample(16), f565, Container::Packed, {}, 4);
-    DibSpec odd = spec(40, 16, Compression::Bitfields);
+    DibSpec odd = desc(40, 16, Compression::Bitfields);
     odd.masks = {0xC000, 0x3800, 0x0400, 0};  // 2-3-1: small channels still reach 255
     add("16 bit 2-3-1 bit fields", sample(8), odd, Container::Bmp, {}, 0);
-    DibSpec a4444 = spec(124, 16, Compression::Bitfields);
+    DibSpec a4444 = desc(124, 16, Compression::Bitfields);
     a4444.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
     add("16 bit 4-4-4-4 with alpha in V5", withAlpha(), a4444, Container::Bmp, {}, 17);
-    add("32 bit plain is opaque", withAlpha(), spec(40, 32), Container::Bmp, opaque(withAlpha()));
-    DibSpec f32 = spec(56, 32, Compression::Bitfields);
+    add("32 bit plain is opaque", withAlpha(), desc(40, 32), Container::Bmp, opaque(withAlpha()));
+    DibSpec f32 = desc(56, 32, Compression::Bitfields);
     f32.masks = {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF};
     add("32 bit BGRA fields, 56-byte header", withAlpha(), f32);
     f32.headerSize = 52;
     add("32 bit fields, 52-byte header has no alpha", withAlpha(), f32, Container::Bmp,
         opaque(withAlpha()));
-    DibSpec alphaFields = spec(40, 32, Compression::AlphaBitfields);
+    DibSpec alphaFields = desc(40, 32, Compression::AlphaBitfields);
     alphaFields.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     add("32 bit alpha bit fields after 40-byte header", withAlpha(), alphaFields);
-    DibSpec v5 = spec(124, 32, Compression::Bitfields);
+    DibSpec v5 = desc(124, 32, Compression::Bitfields);
     v5.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     add("32 bit V5 with alpha", withAlpha(), v5, Container::Packed);
     add(
@@ -209,23 +209,23 @@ void TestDib::variants_data() {
             return image;
         }(),
         v5, Container::Bmp, sample(16));
-    DibSpec f111110 = spec(40, 32, Compression::Bitfields);
+    DibSpec f111110 = desc(40, 32, Compression::Bitfields);
     f111110.masks = {0xFFE00000, 0x001FFC00, 0x000003FF, 0};
     add("32 bit 11-11-10 fields", sample(16), f111110, Container::Bmp, {}, 1);
-    add("RLE8", sample(16, 40, 5), spec(40, 8, Compression::Rle8));
-    add("RLE4", sample(16, 41, 5), spec(40, 4, Compression::Rle4));
-    add("RLE8 packed", sample(16, 40, 5), spec(40, 8, Compression::Rle8), Container::Packed);
+    add("RLE8", sample(16, 40, 5), desc(40, 8, Compression::Rle8));
+    add("RLE4", sample(16, 41, 5), desc(40, 4, Compression::Rle4));
+    add("RLE8 packed", sample(16, 40, 5), desc(40, 8, Compression::Rle8), Container::Packed);
 }
 
 void TestDib::variants() {
     QFETCH(QImage, image);
-    QFETCH(DibSpec, spec);
+    QFETCH(DibSpec, desc);
     QFETCH(int, container);
     QFETCH(QImage, expected);
     QFETCH(int, tolerance);
-    const DibImage dib = decode(image, spec, Container(container));
+    const DibImage dib = decode(image, desc, Container(container));
     QVERIFY2(dib.ok(), qPrintable(describe(dib.error)));
-    QCOMPARE(dib.bitCount, spec.bits);
+    QCOMPARE(dib.bitCount, desc.bits);
     comparePixels(dib.image, expected, tolerance);
     const bool translucent =
         !opaque(expected).operator==(expected.convertToFormat(QImage::Format_ARGB32));
@@ -250,7 +250,7 @@ void TestDib::paletteLengths() {
     QFETCH(int, entries);
     QFETCH(int, coloursUsed);
     QFETCH(int, container);
-    DibSpec s = spec(40, 8);
+    DibSpec s = desc(40, 8);
     s.palette = kColours.mid(0, 8);
     s.paletteEntries = entries;
     s.coloursUsed = coloursUsed;
@@ -319,8 +319,8 @@ void TestDib::rleStreams() {
 void TestDib::refusals_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<LoadError>("error");
-    const QByteArray good = testsupport::encodeBmp(sample(16), spec(40, 8));
-    const QByteArray good24 = testsupport::encodeBmp(sample(16), spec(40, 24));
+    const QByteArray good = testsupport::encodeBmp(sample(16), desc(40, 8));
+    const QByteArray good24 = testsupport::encodeBmp(sample(16), desc(40, 24));
     QTest::newRow("zero width") << patch32(good, 18, 0) << LoadError::Corrupt;
     QTest::newRow("negative width") << patch32(good, 18, quint32(-5)) << LoadError::Corrupt;
     QTest::newRow("zero height") << patch32(good, 22, 0) << LoadError::Corrupt;
@@ -332,10 +332,10 @@ void TestDib::refusals_data() {
     QTest::newRow("CMYK compression") << patch32(good, 30, 12) << LoadError::Unsupported;
     QTest::newRow("RLE8 at 24 bits") << patch32(good24, 30, 1) << LoadError::Corrupt;
     QTest::newRow("bit fields at 8 bits") << patch32(good, 30, 3) << LoadError::Corrupt;
-    QTest::newRow("OS/2 Huffman") << patch32(testsupport::encodeBmp(sample(2), spec(64, 1)), 30, 3)
+    QTest::newRow("OS/2 Huffman") << patch32(testsupport::encodeBmp(sample(2), desc(64, 1)), 30, 3)
                                   << LoadError::Unsupported;
     QTest::newRow("RLE top-down") << patch32(testsupport::encodeBmp(sample(16),
-                                                                    spec(40, 8, Compression::Rle8)),
+                                                                    desc(40, 8, Compression::Rle8)),
                                              22, quint32(-3))
                                   << LoadError::Corrupt;
     QTest::newRow("3,000,000 x 2,000,000")
@@ -358,7 +358,7 @@ void TestDib::refusals() {
 
 void TestDib::truncatedBitsDrawAsFarAsTheyGo() {
     const QImage image = sample(16, 8, 6);
-    const QByteArray file = testsupport::encodeBmp(image, spec(40, 24));
+    const QByteArray file = testsupport::encodeBmp(image, desc(40, 24));
     const int rowBytes = 8 * 3;
     const DibImage dib = decodeBitmapFile(file.left(file.size() - 2 * rowBytes - 5));
     QVERIFY(dib.ok());
@@ -369,15 +369,15 @@ void TestDib::truncatedBitsDrawAsFarAsTheyGo() {
         for (int x = 0; x < 8; ++x) expected.setPixel(x, y, 0);
     comparePixels(dib.image, expected, 0);
     // A packed DIB whose table announces more than there is cannot be read at all.
-    QByteArray packed = testsupport::encodeDib(image, spec(40, 8));
+    QByteArray packed = testsupport::encodeDib(image, desc(40, 8));
     QCOMPARE(decodePackedDib(patch32(packed, 32, 0x10000000)).error, LoadError::Truncated);
 }
 
 void TestDib::pixelLimitFollowsAllocationLimit() {
     const int saved = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);  // 1 MB: 262,144 pixels
-    const QByteArray big = testsupport::encodeBmp(sample(2, 600, 600), spec(40, 1));
-    const QByteArray fits = testsupport::encodeBmp(sample(2, 500, 500), spec(40, 1));
+    const QByteArray big = testsupport::encodeBmp(sample(2, 600, 600), desc(40, 1));
+    const QByteArray fits = testsupport::encodeBmp(sample(2, 500, 500), desc(40, 1));
     const DibImage refused = decodeBitmapFile(big);
     const DibImage accepted = decodeBitmapFile(fits);
     QImageReader::setAllocationLimit(saved);
@@ -385,12 +385,12 @@ void TestDib::pixelLimitFollowsAllocationLimit() {
     QVERIFY(accepted.ok());
     DibOptions options;
     options.pixelLimit = 100;
-    QCOMPARE(decodePackedDib(testsupport::encodeDib(sample(2, 11, 10), spec(40, 1)), options).error,
+    QCOMPARE(decodePackedDib(testsupport::encodeDib(sample(2, 11, 10), desc(40, 1)), options).error,
              LoadError::TooLarge);
 }
 
 void TestDib::clipboardMasksAfterV5Header() {
-    DibSpec s = spec(124, 32, Compression::Bitfields);
+    DibSpec s = desc(124, 32, Compression::Bitfields);
     s.masks = {0xFF0000, 0xFF00, 0xFF, 0};
     const QImage image = sample(16);
     testsupport::DibParts parts = testsupport::encodeDibParts(image, s);
@@ -407,7 +407,7 @@ void TestDib::embeddedPng() {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(image.save(&buffer, "PNG"));
-    DibSpec s = spec(40, 24);
+    DibSpec s = desc(40, 24);
     s.rawBits = png;
     QByteArray file = testsupport::encodeBmp(image, s);
     file = patch32(patch16(file, 28, 0), 30, 5);
@@ -420,7 +420,7 @@ void TestDib::iconImageKeepsAndMask() {
     QImage image = sample(4, 9, 4);
     image.setPixel(0, 0, 0);
     image.setPixel(8, 3, 0x00FFFFFF);
-    const QByteArray data = testsupport::encodeIconDib(image, spec(40, 8));
+    const QByteArray data = testsupport::encodeIconDib(image, desc(40, 8));
     DibOptions options;
     options.iconImage = true;
     const DibImage dib = decodePackedDib(data, options);

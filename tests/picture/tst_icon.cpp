@@ -183,10 +183,10 @@ void TestIcon::realAlphaIgnoresMask() {
 void TestIcon::sixteenBitImage() {
     QImage image = solid(5, 0xFFFF0000);
     image.setPixel(4, 4, 0x00000000);
-    DibSpec spec;
-    spec.bits = 16;
+    DibSpec desc;
+    desc.bits = 16;
     const Picture::Loaded loaded = Picture::fromBytes(
-        testsupport::encodeIconEntries({testsupport::encodeIconDib(image, spec)}));
+        testsupport::encodeIconEntries({testsupport::encodeIconDib(image, desc)}));
     QVERIFY2(loaded.ok(), qPrintable(describe(loaded.error)));
     QCOMPARE(loaded.picture.naturalSize(), QSize(5, 5));
     const QImage out = paintOver(loaded.picture, QImage::Format_RGB32, QRect(0, 0, 5, 5), {5, 5});

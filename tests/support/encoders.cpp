@@ -172,10 +172,10 @@ quint32 packChannel(int value, quint32 mask) {
     return quint32((quint64(value) * max + 127) / 255) << shift;
 }
 
-QList<QRgb> specPalette(const QImage &image, const DibSpec &spec) {
-    if (spec.bits > 8) return spec.palette;
-    if (!spec.palette.isEmpty()) return spec.palette;
-    return paletteOf(image, spec.bits);
+QList<QRgb> specPalette(const QImage &image, const DibSpec &desc) {
+    if (desc.bits > 8) return desc.palette;
+    if (!desc.palette.isEmpty()) return desc.palette;
+    return paletteOf(image, desc.bits);
 }
 
 int indexIn(const QList<QRgb> &palette, QRgb c) {
@@ -184,9 +184,9 @@ int indexIn(const QList<QRgb> &palette, QRgb c) {
     return 0;
 }
 
-std::array<quint32, 4> specMasks(const DibSpec &spec) {
-    if (spec.masks != std::array<quint32, 4>{}) return spec.masks;
-    if (spec.bits == 16) return {0x7C00, 0x03E0, 0x001F, 0};
+std::array<quint32, 4> specMasks(const DibSpec &desc) {
+    if (desc.masks != std::array<quint32, 4>{}) return desc.masks;
+    if (desc.bits == 16) return {0x7C00, 0x03E0, 0x001F, 0};
     return {0xFF0000, 0xFF00, 0xFF, 0};
 }
 
@@ -238,80 +238,80 @@ QByteArray encodeRle(const QImage &source, const QList<QRgb> &palette, int bits)
     return out;
 }
 
-DibParts encodeDibParts(const QImage &source, const DibSpec &spec) {
+DibParts encodeDibParts(const QImage &source, const DibSpec &desc) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
-    const QList<QRgb> palette = specPalette(image, spec);
-    const auto masks = specMasks(spec);
-    const bool fields = spec.compression == DibSpec::Compression::Bitfields ||
-                        spec.compression == DibSpec::Compression::AlphaBitfields;
+    const QList<QRgb> palette = specPalette(image, desc);
+    const auto masks = specMasks(desc);
+    const bool fields = desc.compression == DibSpec::Compression::Bitfields ||
+                        desc.compression == DibSpec::Compression::AlphaBitfields;
 
-    QByteArray bits = spec.rawBits;
-    if (bits.isEmpty() && (spec.compression == DibSpec::Compression::Rle8 ||
-                           spec.compression == DibSpec::Compression::Rle4)) {
-        bits = encodeRle(image, palette, spec.bits);
+    QByteArray bits = desc.rawBits;
+    if (bits.isEmpty() && (desc.compression == DibSpec::Compression::Rle8 ||
+                           desc.compression == DibSpec::Compression::Rle4)) {
+        bits = encodeRle(image, palette, desc.bits);
     } else if (bits.isEmpty()) {
-        const int rowBytes = stride(width, spec.bits);
+        const int rowBytes = stride(width, desc.bits);
         for (int r = 0; r < height; ++r) {
-            const int y = spec.topDown ? r : height - 1 - r;
+            const int y = desc.topDown ? r : height - 1 - r;
             QByteArray row(rowBytes, '\0');
             for (int x = 0; x < width; ++x) {
                 const QRgb c = image.pixel(x, y);
-                if (spec.bits <= 8) {
-                    const int bitPos = x * spec.bits;
-                    const int shift = 8 - spec.bits - bitPos % 8;
+                if (desc.bits <= 8) {
+                    const int bitPos = x * desc.bits;
+                    const int shift = 8 - desc.bits - bitPos % 8;
                     row[bitPos / 8] =
                         char(quint8(row[bitPos / 8]) | (indexIn(palette, c) << shift));
-                } else if (spec.bits == 24 && !fields) {
+                } else if (desc.bits == 24 && !fields) {
                     row[x * 3] = char(qBlue(c));
                     row[x * 3 + 1] = char(qGreen(c));
                     row[x * 3 + 2] = char(qRed(c));
-                } else if (spec.bits == 32 && !fields) {
+                } else if (desc.bits == 32 && !fields) {
                     qToLittleEndian<quint32>(c, row.data() + x * 4);
                 } else {
                     const quint32 v =
                         packChannel(qRed(c), masks[0]) | packChannel(qGreen(c), masks[1]) |
                         packChannel(qBlue(c), masks[2]) | packChannel(qAlpha(c), masks[3]);
-                    for (int i = 0; i < spec.bits / 8; ++i)
-                        row[x * (spec.bits / 8) + i] = char(v >> (8 * i));
+                    for (int i = 0; i < desc.bits / 8; ++i)
+                        row[x * (desc.bits / 8) + i] = char(v >> (8 * i));
                 }
             }
             bits += row;
         }
     }
 
-    int entries = spec.paletteEntries;
+    int entries = desc.paletteEntries;
     if (entries < 0)
-        entries = spec.bits <= 8 ? std::max<int>(1 << spec.bits, int(palette.size())) : 0;
-    const int used = spec.coloursUsed >= 0 ? spec.coloursUsed : (spec.bits <= 8 ? entries : 0);
+        entries = desc.bits <= 8 ? std::max<int>(1 << desc.bits, int(palette.size())) : 0;
+    const int used = desc.coloursUsed >= 0 ? desc.coloursUsed : (desc.bits <= 8 ? entries : 0);
 
     QByteArray info;
-    if (spec.headerSize == 12) {
+    if (desc.headerSize == 12) {
         put32(info, 12);
         put16(info, quint16(width));
         put16(info, quint16(height));
         put16(info, 1);
-        put16(info, quint16(spec.bits));
+        put16(info, quint16(desc.bits));
     } else {
         QByteArray header;
-        put32(header, quint32(spec.headerSize));
+        put32(header, quint32(desc.headerSize));
         put32(header, quint32(width));
-        put32(header, quint32(spec.topDown ? -height : height));
+        put32(header, quint32(desc.topDown ? -height : height));
         put16(header, 1);
-        put16(header, quint16(spec.bits));
-        put32(header, quint32(spec.compression));
+        put16(header, quint16(desc.bits));
+        put32(header, quint32(desc.compression));
         put32(header, quint32(bits.size()));
         put32(header, 2835);
         put32(header, 2835);
         put32(header, quint32(used));
         put32(header, 0);
         for (quint32 m : masks) put32(header, fields ? m : 0);
-        if (spec.headerSize >= 108) put32(header, 0x73524742);  // 'sRGB'
-        header.resize(spec.headerSize, '\0');
+        if (desc.headerSize >= 108) put32(header, 0x73524742);  // 'sRGB'
+        header.resize(desc.headerSize, '\0');
         info = header;
-        if (fields && spec.headerSize == 40) {
-            const int count = spec.compression == DibSpec::Compression::AlphaBitfields ? 4 : 3;
+        if (fields && desc.headerSize == 40) {
+            const int count = desc.compression == DibSpec::Compression::AlphaBitfields ? 4 : 3;
             for (int i = 0; i < count; ++i) put32(info, masks[i]);
         }
     }
@@ -320,18 +320,18 @@ DibParts encodeDibParts(const QImage &source, const DibSpec &spec) {
         info.append(char(qBlue(c)));
         info.append(char(qGreen(c)));
         info.append(char(qRed(c)));
-        if (spec.headerSize != 12) info.append('\0');
+        if (desc.headerSize != 12) info.append('\0');
     }
     return {info, bits};
 }
 
-QByteArray encodeDib(const QImage &image, const DibSpec &spec) {
-    const DibParts parts = encodeDibParts(image, spec);
+QByteArray encodeDib(const QImage &image, const DibSpec &desc) {
+    const DibParts parts = encodeDibParts(image, desc);
     return parts.info + parts.bits;
 }
 
-QByteArray encodeBmp(const QImage &image, const DibSpec &spec) {
-    const DibParts parts = encodeDibParts(image, spec);
+QByteArray encodeBmp(const QImage &image, const DibSpec &desc) {
+    const DibParts parts = encodeDibParts(image, desc);
     QByteArray out("BM");
     put32(out, quint32(14 + parts.info.size() + parts.bits.size()));
     put32(out, 0);
@@ -343,11 +343,11 @@ QByteArray encodeBmp(const QImage &image, const DibSpec &spec) {
 
 namespace pictavo::testsupport {
 
-QByteArray encodeIconDib(const QImage &source, const DibSpec &spec) {
+QByteArray encodeIconDib(const QImage &source, const DibSpec &desc) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    DibParts parts = encodeDibParts(image, spec);
+    DibParts parts = encodeDibParts(image, desc);
     const int height = image.height();
-    if (spec.headerSize == 12)
+    if (desc.headerSize == 12)
         qToLittleEndian<quint16>(quint16(height * 2), parts.info.data() + 6);
     else
         qToLittleEndian<quint32>(quint32(height * 2), parts.info.data() + 8);

@@ -49,9 +49,9 @@ struct DibParts {
     QByteArray info;  // header, masks, colour table
     QByteArray bits;  // pixel data
 };
-DibParts encodeDibParts(const QImage &image, const DibSpec &spec);
-QByteArray encodeDib(const QImage &image, const DibSpec &spec);  // packed: info then bits
-QByteArray encodeBmp(const QImage &image, const DibSpec &spec);  // with the file header
+DibParts encodeDibParts(const QImage &image, const DibSpec &desc);
+QByteArray encodeDib(const QImage &image, const DibSpec &desc);  // packed: info then bits
+QByteArray encodeBmp(const QImage &image, const DibSpec &desc);  // with the file header
 // RLE8 or RLE4 stream of an indexed image (rows bottom-up), with runs and absolute runs.
 QByteArray encodeRle(const QImage &image, const QList<QRgb> &palette, int bits);
 
@@ -62,7 +62,7 @@ struct IconImage {
 };
 // An icon image as a DIB of any variant: the height doubled, the AND mask (set where the
 // image's alpha is 0) after the colour bits.
-QByteArray encodeIconDib(const QImage &image, const DibSpec &spec);
+QByteArray encodeIconDib(const QImage &image, const DibSpec &desc);
 // An .ico or .cur around image data already encoded (icon DIBs or PNGs). The directory's
 // size and depth fields are left 0, so only the images' own headers tell.
 QByteArray encodeIconEntries(const QList<QByteArray> &entries, bool cursor = false,

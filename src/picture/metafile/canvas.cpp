@@ -152,16 +152,16 @@ void Canvas::syncClip() {
 }
 
 QPen Canvas::makePen(bool logicalSpace) const {
-    const PenSpec &spec = m_dc.state().pen;
-    if (spec.isNull()) return Qt::NoPen;
-    QPen pen(spec.colour);
-    const quint32 style = spec.style & gdi::PS_STYLE_MASK;
+    const PenSpec &desc = m_dc.state().pen;
+    if (desc.isNull()) return Qt::NoPen;
+    QPen pen(desc.colour);
+    const quint32 style = desc.style & gdi::PS_STYLE_MASK;
     const qreal toReference = scaleOf(m_dc.transform());
-    const qreal widthPx = spec.width * toReference * scaleOf(m_base);
+    const qreal widthPx = desc.width * toReference * scaleOf(m_base);
     // Cosmetic pens are one device pixel wide: the reference device's pixel scaled with
     // the picture, never thinner than one pixel of the painter. GDI draws no line thinner
     // than a pixel either.
-    if (spec.cosmetic || spec.width <= 0 || widthPx < 1) {
+    if (desc.cosmetic || desc.width <= 0 || widthPx < 1) {
         pen.setCosmetic(true);
         pen.setWidthF(m_baseScale);
         pen.setCapStyle(Qt::FlatCap);
@@ -190,8 +190,8 @@ QPen Canvas::makePen(bool logicalSpace) const {
         return pen;
     }
     // Geometric: the width in the painter's space, logical units or reference pixels.
-    pen.setWidthF(logicalSpace ? spec.width : spec.width * toReference);
-    switch (spec.style & gdi::PS_ENDCAP_MASK) {
+    pen.setWidthF(logicalSpace ? desc.width : desc.width * toReference);
+    switch (desc.style & gdi::PS_ENDCAP_MASK) {
         case gdi::PS_ENDCAP_SQUARE:
             pen.setCapStyle(Qt::SquareCap);
             break;
@@ -201,7 +201,7 @@ QPen Canvas::makePen(bool logicalSpace) const {
         default:
             pen.setCapStyle(Qt::RoundCap);
     }
-    switch (spec.style & gdi::PS_JOIN_MASK) {
+    switch (desc.style & gdi::PS_JOIN_MASK) {
         case gdi::PS_JOIN_BEVEL:
             pen.setJoinStyle(Qt::BevelJoin);
             break;
@@ -214,7 +214,7 @@ QPen Canvas::makePen(bool logicalSpace) const {
     pen.setMiterLimit(m_dc.state().miterLimit);
     // Plain wide pens draw solid whatever their style; only extended geometric pens keep
     // their dashes, which scale with the width.
-    if (!(spec.style & gdi::PS_GEOMETRIC)) return pen;
+    if (!(desc.style & gdi::PS_GEOMETRIC)) return pen;
     switch (style) {
         case gdi::PS_DASH:
             pen.setStyle(Qt::DashLine);
@@ -230,7 +230,7 @@ QPen Canvas::makePen(bool logicalSpace) const {
             break;
         case gdi::PS_USERSTYLE: {
             QList<qreal> dashes;
-            for (qreal d : spec.userDashes) dashes.append(std::max<qreal>(d / spec.width, 0.1));
+            for (qreal d : desc.userDashes) dashes.append(std::max<qreal>(d / desc.width, 0.1));
             if (dashes.size() >= 2 && dashes.size() % 2 == 0) pen.setDashPattern(dashes);
             break;
         }
@@ -240,21 +240,21 @@ QPen Canvas::makePen(bool logicalSpace) const {
     return pen;
 }
 
-QBrush Canvas::makeBrush(const BrushSpec &spec, const QTransform &logicalToPainter) const {
-    switch (spec.style) {
+QBrush Canvas::makeBrush(const BrushSpec &desc, const QTransform &logicalToPainter) const {
+    switch (desc.style) {
         case gdi::BS_NULL:
             return Qt::NoBrush;
         case gdi::BS_HATCHED: {
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
-            return QBrush(spec.colour, spec.hatch < 6 ? hatches[spec.hatch] : Qt::SolidPattern);
+            return QBrush(desc.colour, desc.hatch < 6 ? hatches[desc.hatch] : Qt::SolidPattern);
         }
         case gdi::BS_PATTERN:
         case gdi::BS_DIBPATTERN:
         case gdi::BS_DIBPATTERNPT: {
-            if (spec.pattern.isNull()) return QBrush(spec.colour);
-            QBrush brush(spec.pattern);
+            if (desc.pattern.isNull()) return QBrush(desc.colour);
+            QBrush brush(desc.pattern);
             // Patterns are laid in device pixels, as GDI lays them.
             bool invertible = false;
             const QTransform inverse = logicalToPainter.inverted(&invertible);
@@ -265,7 +265,7 @@ QBrush Canvas::makeBrush(const BrushSpec &spec, const QTransform &logicalToPaint
             return brush;
         }
         default:
-            return QBrush(spec.colour);
+            return QBrush(desc.colour);
     }
 }
 
@@ -890,7 +890,7 @@ void Canvas::patBlt(const QRectF &box, quint32 rop) {
 }
 
 void Canvas::fillRegion(const QPainterPath &region, const QTransform &toReference,
-                        const BrushSpec &spec) {
+                        const BrushSpec &desc) {
     if (inPath()) return;
     syncClip();
     if (m_clipEmpty) return;
@@ -898,11 +898,11 @@ void Canvas::fillRegion(const QPainterPath &region, const QTransform &toReferenc
     if (!sane(mapped)) return;
     m_painter.setTransform(m_base);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.fillPath(mapped, makeBrush(spec, m_base));
+    m_painter.fillPath(mapped, makeBrush(desc, m_base));
 }
 
 void Canvas::frameRegion(const QPainterPath &region, const QTransform &toReference,
-                         const BrushSpec &spec, QSizeF width) {
+                         const BrushSpec &desc, QSizeF width) {
     if (inPath()) return;
     syncClip();
     if (m_clipEmpty) return;
@@ -916,7 +916,7 @@ void Canvas::frameRegion(const QPainterPath &region, const QTransform &toReferen
     // GDI draws the frame inside the region.
     m_painter.save();
     m_painter.setClipPath(mapped, Qt::IntersectClip);
-    m_painter.strokePath(mapped, QPen(makeBrush(spec, m_base), std::max<qreal>(w, 1) * 2));
+    m_painter.strokePath(mapped, QPen(makeBrush(desc, m_base), std::max<qreal>(w, 1) * 2));
     m_painter.restore();
 }
 

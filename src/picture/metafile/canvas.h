@@ -97,7 +97,7 @@ private:
     void syncClip();
     // The current pen for a painter drawing in logical units, or in reference pixels.
     QPen makePen(bool logicalSpace) const;
-    QBrush makeBrush(const BrushSpec &spec, const QTransform &logicalToPainter) const;
+    QBrush makeBrush(const BrushSpec &desc, const QTransform &logicalToPainter) const;
     // Applies ROP2 to pen and brush; false when nothing should be drawn.
     bool applyRop2(QPen &pen, QBrush &brush);
     void drawShape(const QPainterPath &path, bool fill, bool stroke);
