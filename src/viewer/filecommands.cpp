@@ -31,7 +31,10 @@ void FileCommands::conventAsBitmap() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().constFirst();
-    if (fileName.isEmpty()) return;
+    if (!fileName.isEmpty()) saveViewAsBitmapOrSay(fileName);
+}
+
+void FileCommands::saveViewAsBitmapOrSay(const QString &fileName) {
     if (!saveViewAsBitmap(fileName))
         QMessageBox::warning(
             &m_view, QStringLiteral("Convent"),

@@ -15,6 +15,8 @@ public:
     void MnuFileClick(int index);
     // Writes the view's image, whole or not at all; false when it could not be written.
     bool saveViewAsBitmap(const QString &fileName);
+    // The same for the name the user chose, telling the user when it could not be written.
+    void saveViewAsBitmapOrSay(const QString &fileName);
 
 private:
     void conventAsBitmap();

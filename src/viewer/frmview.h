@@ -78,6 +78,7 @@ public:
     PenControl &pen() { return *m_pen; }
     ToolbarCommands &toolbar() { return *m_toolbar; }
     FavouritesMenu &favourites() { return *m_favourites; }
+    FileCommands &fileCommands() { return *m_fileCommands; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

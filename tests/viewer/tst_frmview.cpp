@@ -15,6 +15,7 @@
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "support/viewersession.h"
+#include "viewer/filecommands.h"
 #include "viewer/frmview.h"
 
 using namespace pictavo;
@@ -217,23 +218,12 @@ private slots:
         const QImage before = view.controls().Picture1->image();
         const QString caption = view.windowTitle();
         QString boxTitle;
-        // The file dialog may first ask whether to save over a write-protected file: yes.
-        std::function<void(QWidget &)> answerBox = [&](QWidget &box) {
-            auto &message = static_cast<QMessageBox &>(box);
-            if (box.windowTitle() == QStringLiteral("Convent")) {
-                boxTitle = box.windowTitle();
-                message.button(QMessageBox::Ok)->click();
-                return;
-            }
-            whenModalShown(answerBox);
-            message.button(QMessageBox::Yes)->click();
-        };
-        whenModalShown([&](QWidget &dialog) {
-            static_cast<QFileDialog &>(dialog).selectFile(target);
-            whenModalShown(answerBox);
-            static_cast<QDialog &>(dialog).accept();
+        whenModalShown([&](QWidget &box) {
+            boxTitle = box.windowTitle();
+            static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
-        view.menus().MnuFile[4]->trigger();
+        // The name as the save dialog hands it over; the dialog itself is covered above.
+        view.fileCommands().saveViewAsBitmapOrSay(target);
 
         QCOMPARE(boxTitle, QStringLiteral("Convent"));
         QFile kept(target);
