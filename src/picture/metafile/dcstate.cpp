@@ -127,35 +127,41 @@ void DeviceContext::restore(int which) {
     m_saved.resize(size_t(target));
 }
 
+double millimetresPerUnit(int mapMode) {
+    switch (mapMode) {
+        case gdi::MM_LOMETRIC:
+            return 0.1;
+        case gdi::MM_HIMETRIC:
+            return 0.01;
+        case gdi::MM_LOENGLISH:
+            return 0.254;
+        case gdi::MM_HIENGLISH:
+            return 0.0254;
+        case gdi::MM_TWIPS:
+            return 25.4 / 1440;
+        default:
+            return 0;
+    }
+}
+
 void DeviceContext::setMapMode(int mode) {
     Mapping &m = m_state.mapping;
-    // Millimetres per logical unit of the metric modes.
-    double mmPerUnit = 0;
     switch (mode) {
         case gdi::MM_TEXT:
             m.windowExt = m.viewportExt = QSizeF(1, 1);
             break;
         case gdi::MM_LOMETRIC:
-            mmPerUnit = 0.1;
-            break;
         case gdi::MM_HIMETRIC:
-            mmPerUnit = 0.01;
-            break;
         case gdi::MM_LOENGLISH:
-            mmPerUnit = 0.254;
-            break;
         case gdi::MM_HIENGLISH:
-            mmPerUnit = 0.0254;
-            break;
         case gdi::MM_TWIPS:
-            mmPerUnit = 25.4 / 1440;
-            break;
         case gdi::MM_ISOTROPIC:
         case gdi::MM_ANISOTROPIC:
-            break;  // keeps the extents the previous mode left
+            break;  // the isotropic modes keep the extents the previous mode left
         default:
             return;
     }
+    const double mmPerUnit = millimetresPerUnit(mode);
     if (mmPerUnit > 0) {
         m.windowExt = QSizeF(1000, 1000);
         m.viewportExt = QSizeF(1000 * mmPerUnit * m_pixelsPerMm.width(),

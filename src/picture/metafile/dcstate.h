@@ -181,6 +181,9 @@ private:
     std::vector<GdiObject> m_stock;
 };
 
+// Millimetres per logical unit of a metric mapping mode; 0 for the other modes.
+double millimetresPerUnit(int mapMode);
+
 // The current state and the saved states behind it.
 class DeviceContext {
 public:

@@ -37,24 +37,7 @@ public:
         }
         // Without a placeable header the units are the metric mode's when the file sets
         // one, else taken as pixels.
-        qreal mmPerUnit = 0;
-        switch (layout.mapMode.value_or(0)) {
-            case gdi::MM_LOMETRIC:
-                mmPerUnit = 0.1;
-                break;
-            case gdi::MM_HIMETRIC:
-                mmPerUnit = 0.01;
-                break;
-            case gdi::MM_LOENGLISH:
-                mmPerUnit = 0.254;
-                break;
-            case gdi::MM_HIENGLISH:
-                mmPerUnit = 0.0254;
-                break;
-            case gdi::MM_TWIPS:
-                mmPerUnit = 25.4 / 1440;
-                break;
-        }
+        const qreal mmPerUnit = millimetresPerUnit(layout.mapMode.value_or(0));
         const qreal scale = mmPerUnit > 0 ? mmPerUnit * 96 / 25.4 : 1.0;
         m_natural =
             boundedSize(m_frame.windowExt.width() * scale, m_frame.windowExt.height() * scale);
