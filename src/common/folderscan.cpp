@@ -6,10 +6,14 @@
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace pictavo {
 
@@ -47,13 +51,59 @@ private:
     bool m_valid = false;
 };
 
-bool isOrdinaryFile(int folder, const dirent &entry) {
-    if (entry.d_type == DT_REG) return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-    // A link counts when it leads to an ordinary file; a file system without types is asked.
-    struct stat info {};
-    return fstatat(folder, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+using Directory = std::unique_ptr<DIR, int (*)(DIR *)>;
+
+Directory openDirectory(const QString &folder) {
+    return Directory(opendir(QFile::encodeName(folder).constData()), closedir);
 }
+
+// The type of an entry as a list sees it: a link counts as what it leads to; a file system
+// that does not give types is asked.
+mode_t entryType(int folder, const dirent &entry) {
+    if (entry.d_type == DT_REG) return S_IFREG;
+    if (entry.d_type == DT_DIR) return S_IFDIR;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return 0;
+    struct stat info {};
+    return fstatat(folder, entry.d_name, &info, 0) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+FolderEntries readEntries(const QString &folder) {
+    FolderEntries entries;
+    const Directory dir = openDirectory(folder);
+    if (!dir) return entries;
+    const int descriptor = dirfd(dir.get());
+    while (const dirent *entry = readdir(dir.get())) {
+        if (entry->d_name[0] == '.') continue;
+        const mode_t type = entryType(descriptor, *entry);
+        if (type == S_IFREG) entries.files.append(QFile::decodeName(entry->d_name));
+        if (type == S_IFDIR) entries.folders.append(QFile::decodeName(entry->d_name));
+    }
+    return entries;
+}
+
+FolderReader currentReader = readEntries;
+
+// What identifies a folder's content without reading it: any entry added, removed or renamed
+// moves the folder's modification time. Empty (never reused) when the folder changed so
+// recently that another change within the file system's clock tick could leave the times as
+// they are.
+QByteArray folderStamp(const QString &folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+    constexpr qint64 RacySeconds = 2;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (info.st_mtim.tv_sec >= now - RacySeconds) return {};
+    const qint64 fields[] = {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_mtim.tv_sec),
+                             qint64(info.st_mtim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
+}
+
+struct LastRead {
+    QString folder;
+    QByteArray stamp;
+    FolderEntries entries;
+};
+LastRead lastRead;
 
 }  // namespace
 
@@ -61,17 +111,47 @@ FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNa
     FolderScan scan;
     if (folder.isEmpty()) return scan;
     const ByteMatcher matcher(pattern);
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(QFile::encodeName(folder).constData()),
-                                                   closedir);
+    const Directory dir = openDirectory(folder);
     if (!dir) return scan;
     const int descriptor = dirfd(dir.get());
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.' || !matcher.matches(entry->d_name)) continue;
-        if (!isOrdinaryFile(descriptor, *entry)) continue;
+        if (entryType(descriptor, *entry) != S_IFREG) continue;
         ++scan.count;
         if (keepNames) scan.names.append(QFile::decodeName(entry->d_name));
     }
     return scan;
+}
+
+FolderReader setFolderReader(FolderReader reader) {
+    lastRead = {};
+    return std::exchange(currentReader, reader ? reader : readEntries);
+}
+
+FolderEntries folderEntries(const QString &folder) {
+    if (folder.isEmpty()) return {};
+    QByteArray stamp = folderStamp(folder);
+    if (stamp.isEmpty() || lastRead.folder != folder || lastRead.stamp != stamp)
+        lastRead = {folder, std::move(stamp), currentReader(folder)};
+    return lastRead.entries;
+}
+
+void sortByName(QStringList &names) {
+    // Folding each name once, not in every comparison, counts on folders of 100,000 files.
+    struct Entry {
+        QString folded;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(names.size()));
+    for (QString &name : names) entries.push_back({name.toCaseFolded(), std::move(name)});
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    names.clear();
+    names.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries) names.append(std::move(entry.name));
 }
 
 }  // namespace pictavo

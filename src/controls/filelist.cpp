@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "filelist.h"
 
-#include <sys/stat.h>
-
-#include <QDateTime>
-#include <QDirIterator>
-#include <QFile>
 #include <QStringListModel>
-#include <algorithm>
-#include <utility>
+
+#include "common/folderscan.h"
+#include "steadyscrollbar.h"
 
 namespace pictavo {
 
@@ -51,64 +47,25 @@ private:
     QRegularExpression m_expression;
 };
 
-QStringList readFolder(const QString &folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        names.append(it.fileName());
-    }
-    return names;
-}
-
-FolderReader currentReader = readFolder;
-
 QStringList matchingSorted(const QStringList &names, const NameMatcher &matcher) {
-    struct Entry {
-        QString folded;
-        QString name;
-    };
-    std::vector<Entry> entries;
+    QStringList matching;
     for (const QString &name : names)
-        if (matcher.matches(name)) entries.push_back({name.toCaseFolded(), name});
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
-    QStringList sorted;
-    sorted.reserve(qsizetype(entries.size()));
-    for (Entry &entry : entries) sorted.append(std::move(entry.name));
-    return sorted;
-}
-
-// What identifies a folder's content without reading it: any file added, removed or renamed
-// moves the folder's modification time. Empty (never reused) when the folder changed so recently
-// that another change within the file system's clock tick could leave the times as they are.
-QByteArray folderStamp(const QString &folder) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
-    constexpr qint64 kRacySeconds = 2;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (info.st_mtim.tv_sec >= now - kRacySeconds) return {};
-    const qint64 fields[] = {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_mtim.tv_sec),
-                             qint64(info.st_mtim.tv_nsec)};
-    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
+        if (matcher.matches(name)) matching.append(name);
+    sortByName(matching);
+    return matching;
 }
 
 }  // namespace
 
-FolderReader setFolderReader(FolderReader reader) {
-    return std::exchange(currentReader, reader ? reader : readFolder);
-}
-
 QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
     const NameMatcher matcher(patterns);
     if (folder.isEmpty() || matcher.matchesNothing()) return {};
-    return matchingSorted(currentReader(folder), matcher);
+    return matchingSorted(folderEntries(folder).files, matcher);
 }
 
 FileList::FileList(QWidget *parent) : QListView(parent), m_model(new QStringListModel(this)) {
     setModel(m_model);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setAccessibleName(QStringLiteral("Files"));
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -151,14 +108,7 @@ void FileList::setPattern(const QString &pattern) {
 }
 
 void FileList::reload() {
-    const NameMatcher matcher(m_pattern);
-    QStringList names;
-    if (!m_path.isEmpty() && !matcher.matchesNothing()) {
-        QByteArray stamp = folderStamp(m_path);
-        if (stamp.isEmpty() || m_listing.folder != m_path || m_listing.stamp != stamp)
-            m_listing = {m_path, std::move(stamp), currentReader(m_path)};
-        names = matchingSorted(m_listing.names, matcher);
-    }
+    const QStringList names = listMatchingFiles(m_path, m_pattern);
     const QSignalBlocker blocker(selectionModel());
     m_model->setStringList(names);
     selectionModel()->clear();

@@ -17,12 +17,6 @@ namespace pictavo {
 // pattern that matches nothing (the empty one) lists nothing without reading the folder.
 QStringList listMatchingFiles(const QString &folder, const QString &patterns);
 
-// Reads the names of a folder's ordinary, not hidden files, in no order: every listing's
-// one way to the disk. Replaceable so that tests can count the listings; returns the reader
-// it replaced (pass nullptr to restore the real one).
-using FolderReader = QStringList (*)(const QString &folder);
-FolderReader setFolderReader(FolderReader reader);
-
 class FileList : public QListView {
     Q_OBJECT
 public:
@@ -55,13 +49,6 @@ private:
     QStringListModel *m_model;
     QString m_path;
     QString m_pattern;
-    // The last folder read, kept while the folder is unchanged on disk, so that a new pattern
-    // on the same folder (as at start-up) does not read a large folder again.
-    struct Listing {
-        QString folder;
-        QByteArray stamp;
-        QStringList names;
-    } m_listing;
     // The entry last chosen by the user or the program; a model reset drops it.
     QPersistentModelIndex m_chosen;
     bool m_focusArriving = false;

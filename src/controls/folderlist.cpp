@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "common/folderscan.h"
 #include "drivelist.h"
 
 namespace pictavo {
@@ -85,8 +86,9 @@ void FolderList::fill() {
         item->setData(DepthRole, depth);
         ++depth;
     }
-    const QStringList subfolders =
-        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // The file list opens the same folder next and reads it from the same read.
+    QStringList subfolders = folderEntries(m_path).folders;
+    sortByName(subfolders);
     for (const QString &name : subfolders) {
         auto *item = new QListWidgetItem(closed, name, this);
         item->setData(PathRole, QDir(m_path).filePath(name));

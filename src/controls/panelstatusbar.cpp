@@ -22,8 +22,11 @@ StatusPanel::StatusPanel(int minimumWidth, Qt::Alignment alignment, bool inset, 
 
 void StatusPanel::setText(const QString &text) {
     if (text == m_text) return;
+    const QSize before = sizeHint();
     m_text = text;
-    updateGeometry();
+    measure();
+    // A new size asks the status bar to lay out again; most texts fit the panel as it is.
+    if (sizeHint() != before) updateGeometry();
     update();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -35,8 +38,17 @@ void StatusPanel::setPicture(const QImage &picture) {
     update();
 }
 
+void StatusPanel::measure() {
+    m_textWidth = fontMetrics().horizontalAdvance(m_text);
+}
+
+void StatusPanel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) measure();
+    QFrame::changeEvent(event);
+}
+
 QSize StatusPanel::sizeHint() const {
-    int content = fontMetrics().horizontalAdvance(m_text) + 2 * Padding + 2 * frameWidth();
+    int content = m_textWidth + 2 * Padding + 2 * frameWidth();
     if (!m_picture.isNull()) content += m_picture.width() + PictureGap;
     return QSize(std::max(m_minimumWidth, content), fontMetrics().height() + 2 * frameWidth());
 }
@@ -45,10 +57,9 @@ void StatusPanel::paintEvent(QPaintEvent *event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     QRect area = contentsRect().adjusted(Padding, 0, -Padding, 0);
-    const int textWidth = fontMetrics().horizontalAdvance(m_text);
     const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width() + PictureGap;
     int left = area.left();
-    if (m_alignment & Qt::AlignHCenter) left += (area.width() - textWidth - pictureWidth) / 2;
+    if (m_alignment & Qt::AlignHCenter) left += (area.width() - m_textWidth - pictureWidth) / 2;
     if (!m_picture.isNull()) {
         painter.drawImage(QPoint(left, area.center().y() - m_picture.height() / 2 + 1), m_picture);
         left += pictureWidth;

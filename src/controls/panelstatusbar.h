@@ -25,9 +25,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Measures the text once per change: shaping it is the dearest part of a panel, and a
+    // step through a folder changes two panels.
+    void measure();
+
     QString m_text;
+    int m_textWidth = 0;
     QImage m_picture;
     int m_minimumWidth;
     Qt::Alignment m_alignment;

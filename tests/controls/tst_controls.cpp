@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "controls/drivelist.h"
+#include "controls/panelstatusbar.h"
 #include "controls/spinbutton.h"
 
 using namespace pictavo;
@@ -16,6 +17,31 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    // A panel is as wide as its text needs and never under its minimum width; it follows
+    // each new text and a new font.
+    void statusPanelWidthFollowsTextAndFont() {
+        PanelStatusBar bar;
+        bar.addPanel(40, Qt::AlignLeft, true, true);
+        StatusPanel *position = bar.addPanel(60, Qt::AlignHCenter, true, false);
+        bar.resize(400, 24);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        position->setText(QStringLiteral("1/2"));
+        QTRY_COMPARE(position->width(), 60);
+        const QString wide(40, u'8');
+        position->setText(wide);
+        QTRY_VERIFY(position->width() > position->fontMetrics().horizontalAdvance(wide));
+        const QString fits = QStringLiteral("12/345");
+        position->setText(fits);
+        QTRY_COMPARE(position->width(), 60);
+        // The same text measured again in a font three times the size.
+        QFont larger = bar.font();
+        larger.setPointSizeF(larger.pointSizeF() * 3);
+        bar.setFont(larger);
+        QVERIFY(position->fontMetrics().horizontalAdvance(fits) > 60);
+        QTRY_VERIFY(position->width() > position->fontMetrics().horizontalAdvance(fits));
+    }
+
     // Steps on the press, repeats while held, and adds nothing on the release.
     void spinButtonStepsOnPressAndRepeats_data() {
         QTest::addColumn<bool>("up");

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +224,65 @@ private slots:
             names.append(access->child(i)->text(QAccessible::Name));
         QVERIFY2(names.contains(QStringLiteral("more")), qPrintable(names.join(u'|')));
         for (const QString &name : std::as_const(names)) QVERIFY(!name.startsWith(u' '));
+    }
+
+    // Stepping down a long list, what is on screen is always what a fresh paint shows: the
+    // scroll bar skips repaints only while its slider stays on the same pixels.
+    void fileListOnScreenMatchesAFreshPaintWhileStepping() {
+        QTemporaryDir dir;
+        testsupport::FolderReadCounter counter;
+        QStringList names;
+        for (int i = 0; i < 600; ++i)
+            names.append(QStringLiteral("p%1.ico").arg(i, 3, 10, QChar(u'0')));
+        counter.pretend(dir.path(), names);
+        FileList list;
+        list.setPattern(QStringLiteral("*.ico"));
+        list.setPath(dir.path());
+        list.resize(150, 120);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const auto picture = [](const QPixmap &pixmap) {
+            return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        for (const int index : {0, 1, 2, 3, 10, 11, 300, 301, 302, 598, 599, 0}) {
+            list.setListIndex(index);
+            QCoreApplication::processEvents();
+            const QImage onScreen = picture(list.screen()->grabWindow(list.winId()));
+            QCOMPARE(onScreen.size(), list.size());
+            QVERIFY2(onScreen == picture(list.grab()), qPrintable(QString::number(index)));
+        }
+    }
+
+    // One read of a folder feeds both lists: the folder list takes its subfolders (links to
+    // folders too, hidden ones not), the file list its files.
+    void folderAndFileListShareOneRead() {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        for (const char *name : {"beta", "Alpha", ".hidden"})
+            QVERIFY(root.mkpath(QString::fromLatin1(name)));
+        for (const char *name : {"b.ico", "A.ico"}) touch(root.filePath(QString::fromLatin1(name)));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("beta")),
+                            root.filePath(QStringLiteral("linked"))));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("b.ico")),
+                            root.filePath(QStringLiteral("c.ico"))));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("gone")),
+                            root.filePath(QStringLiteral("d.ico"))));
+        QVERIFY(testsupport::ageModificationTime(dir.path()));
+        testsupport::FolderReadCounter counter;
+        FolderList folders;
+        FileList files;
+        files.setPattern(QStringLiteral("*"));
+        QVERIFY(folders.setPath(dir.path()));
+        files.setPath(folders.path());
+        QCOMPARE(counter.reads(dir.path()), 1);
+        const int chain = int(QDir::cleanPath(dir.path()).count(u'/')) + 1;
+        QStringList subfolders;
+        for (int row = chain; row < folders.count(); ++row)
+            subfolders.append(folders.item(row)->text());
+        QCOMPARE(subfolders, (QStringList{"Alpha", "beta", "linked"}));
+        QStringList names;
+        for (int row = 0; row < files.listCount(); ++row) names.append(files.entry(row));
+        QCOMPARE(names, (QStringList{"A.ico", "b.ico", "c.ico"}));
     }
 
     // Each volume keeps the last folder opened on it; choosing the drive goes back there.

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "controls/filelist.h"
+#include "common/folderscan.h"
 
 namespace pictavo::testsupport {
 
@@ -12,11 +12,11 @@ namespace {
 struct State {
     FolderReader previous = nullptr;
     QHash<QString, int> reads;
-    QHash<QString, QStringList> pretended;
+    QHash<QString, FolderEntries> pretended;
 };
 State *state = nullptr;
 
-QStringList countingReader(const QString &folder) {
+FolderEntries countingReader(const QString &folder) {
     const QString key = QDir::cleanPath(folder);
     ++state->reads[key];
     if (const auto it = state->pretended.constFind(key); it != state->pretended.cend()) return *it;
@@ -36,8 +36,9 @@ FolderReadCounter::~FolderReadCounter() {
     state = nullptr;
 }
 
-void FolderReadCounter::pretend(const QString &folder, const QStringList &names) {
-    state->pretended[QDir::cleanPath(folder)] = names;
+void FolderReadCounter::pretend(const QString &folder, const QStringList &files,
+                                const QStringList &folders) {
+    state->pretended[QDir::cleanPath(folder)] = {files, folders};
 }
 
 int FolderReadCounter::reads(const QString &folder) const {

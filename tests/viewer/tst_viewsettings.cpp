@@ -166,11 +166,16 @@ private slots:
         QStringList names;
         for (int i = 0; i < 100000; ++i)
             names.append(QStringLiteral("p%1.%2").arg(i).arg(i % 2 ? "bmp" : "ico"));
-        counter.pretend(folder.path(), names);
+        // The folder list shows the subfolders of the same read, sorted as the files are.
+        counter.pretend(folder.path(), names, {QStringLiteral("zeta"), QStringLiteral("Alpha")});
         store(schema::Dir, folder.path());
         const auto view = openViewer();
         QCOMPARE(counter.reads(folder.path()), 1);
         QCOMPARE(view->controls().File1->listCount(), 100000);
+        const FolderList &folders = *view->controls().Dir1;
+        QCOMPARE(folders.path(), QDir::cleanPath(folder.path()));
+        QCOMPARE(folders.item(folders.count() - 2)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(folders.item(folders.count() - 1)->text(), QStringLiteral("zeta"));
         // The count shown is the one of the design pattern, icons and cursors only.
         QCOMPARE(view->panelText(5), QStringLiteral("0/50000"));
     }
