@@ -43,7 +43,11 @@ void DrawingSurface::setBackground(const QColor &colour) {
 
 void DrawingSurface::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_background);
+    // The background shows only where the image does not cover the surface or lets it through.
+    const QRegion background = m_image.hasAlphaChannel()
+                                   ? QRegion(event->rect())
+                                   : QRegion(event->rect()).subtracted(m_image.rect());
+    for (const QRect &part : background) painter.fillRect(part, m_background);
     painter.drawImage(event->rect(), m_image, event->rect());
 }
 

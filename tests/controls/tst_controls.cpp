@@ -2,11 +2,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
 #include "controls/panelstatusbar.h"
 #include "controls/spinbutton.h"
@@ -17,6 +19,33 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    // The surface shows its image; the background only where the image leaves the surface
+    // uncovered or lets it through.
+    void drawingSurfaceShowsBackgroundOnlyWhereTheImageLetsIt() {
+        DrawingSurface surface;
+        surface.setBackground(Qt::red);
+        surface.resize(20, 20);
+        QImage part(10, 10, QImage::Format_ARGB32);
+        part.fill(Qt::green);
+        part.setPixelColor(0, 0, Qt::transparent);
+        surface.image() = part.convertToFormat(QImage::Format_RGB32);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        const auto onScreen = [&surface] {
+            QCoreApplication::processEvents();
+            return surface.screen()->grabWindow(surface.winId()).toImage();
+        };
+        QImage shown = onScreen();
+        QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::green));
+        QCOMPARE(shown.pixelColor(15, 15), QColor(Qt::red));
+        surface.image() = part;
+        surface.update();
+        shown = onScreen();
+        QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::green));
+        QCOMPARE(shown.pixelColor(15, 15), QColor(Qt::red));
+    }
+
     // A panel is as wide as its text needs and never under its minimum width; it follows
     // each new text and a new font.
     void statusPanelWidthFollowsTextAndFont() {
