@@ -6,7 +6,6 @@
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "picture/filestamp.h"
 
 namespace pictavo {
 
@@ -82,21 +83,6 @@ FolderEntries readEntries(const QString &folder) {
 }
 
 FolderReader currentReader = readEntries;
-
-// What identifies a folder's content without reading it: any entry added, removed or renamed
-// moves the folder's modification time. Empty (never reused) when the folder changed so
-// recently that another change within the file system's clock tick could leave the times as
-// they are.
-QByteArray folderStamp(const QString &folder) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
-    constexpr qint64 RacySeconds = 2;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (info.st_mtim.tv_sec >= now - RacySeconds) return {};
-    const qint64 fields[] = {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_mtim.tv_sec),
-                             qint64(info.st_mtim.tv_nsec)};
-    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
-}
 
 struct LastRead {
     QString folder;

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "picture.h"
 
-#include <sys/stat.h>
-
-#include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QPainter>
 
+#include "filestamp.h"
 #include "formats.h"
 
 namespace pictavo {
@@ -15,22 +13,6 @@ namespace pictavo {
 namespace {
 // Nothing this viewer shows is anywhere near this; a larger file is not a small picture.
 constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
-
-// What tells one version of a file from another without reading it. Empty (never reused)
-// when the file changed so recently that a rewrite within the file system's clock tick could
-// leave the times as they are.
-QByteArray fileStamp(const QString &path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    constexpr qint64 kRacySeconds = 2;
-    if (info.st_mtim.tv_sec >= QDateTime::currentSecsSinceEpoch() - kRacySeconds) return {};
-    const qint64 fields[] = {qint64(info.st_dev),          qint64(info.st_ino),
-                             qint64(info.st_size),         qint64(info.st_mtim.tv_sec),
-                             qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec),
-                             qint64(info.st_ctim.tv_nsec)};
-    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
-}
 
 // The last file loaded: showing a file again (a list's selection shows it, and so does the
 // step that made the selection) neither reads nor decodes it again.
