@@ -85,15 +85,16 @@ struct CommandLine {
     }
 };
 
-// The bytes of a file small enough to look through before it is loaded; a larger one starts
-// everything it might need. Reading may block (a pipe): the clock is running.
+// The bytes of a file small enough to look through before it is loaded; a larger one, or one
+// that cannot be read, is left to the loader and starts everything it might need.
 constexpr qint64 LookThroughBytes = 16 << 20;
 std::optional<QByteArray> smallFileBytes(const QString &input) {
     if (!QFileInfo(input).isFile()) return std::nullopt;  // a pipe is read once, by the loader
     QFile file(input);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes = file.read(LookThroughBytes + 1);
-    if (bytes.size() > LookThroughBytes) return std::nullopt;
+    if (bytes.size() > LookThroughBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
     return bytes;
 }
 
@@ -168,7 +169,8 @@ int main(int argc, char **argv) {
         const std::optional<QByteArray> bytes = smallFileBytes(input);
         // With no plugin folders Qt loads no plugin; its built-in PNG and BMP readers remain.
         if (bytes && !needsImagePlugins(*bytes)) QCoreApplication::setLibraryPaths({});
-        const Picture::Loaded loaded = Picture::fromFile(input);
+        const Picture::Loaded loaded =
+            bytes ? Picture::fromBytes(*bytes) : Picture::fromFile(input);
         if (!loaded.ok()) return fail(input, describe(loaded.error));
         if (loaded.picture.kind() == PictureKind::Metafile && (!bytes || needsFonts(*bytes))) {
             gui = startFonts(argc, argv, memoryBytes);
