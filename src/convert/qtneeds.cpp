@@ -18,8 +18,12 @@ constexpr quint32 EmfComment = 70, EmfExtTextOutA = 83, EmfExtTextOutW = 84, Emf
                   EmfPolyTextOutW = 97, EmfSmallTextOut = 108;
 constexpr quint32 PlusSignature = 0x2B464D45;  // "EMF+"
 
-template <typename Wanted>
-bool anyRecord(RecordCursor cursor, Wanted wanted) {
+// Whether a record of a sound stream is one that is wanted; a refused stream has none.
+template <typename Layout, typename Wanted>
+bool anyRecord(const QByteArray &bytes, const metafile::Scanned<Layout> &scanned,
+               RecordCursor::Kind kind, Wanted wanted) {
+    if (scanned.error != LoadError::None) return false;
+    RecordCursor cursor(kind, bytes, scanned.layout.recordsBegin, scanned.layout.recordsEnd);
     Record record;
     while (cursor.next(record))
         if (wanted(record)) return true;
@@ -38,27 +42,18 @@ bool needsImagePlugins(const QByteArray &bytes) {
 
 bool needsFonts(const QByteArray &bytes) {
     switch (sniffFormat(bytes)) {
-        case FileFormat::Wmf: {
-            const auto scanned = metafile::scanWmf(bytes);
-            if (scanned.error != LoadError::None) return false;
-            return anyRecord(RecordCursor(RecordCursor::Kind::Wmf, bytes,
-                                          scanned.layout.recordsBegin, scanned.layout.recordsEnd),
+        case FileFormat::Wmf:
+            return anyRecord(bytes, metafile::scanWmf(bytes), RecordCursor::Kind::Wmf,
                              [](const Record &r) {
                                  return isOneOf(r.type(), {WmfTextOut, WmfExtTextOut});
                              });
-        }
-        case FileFormat::Emf: {
-            const auto scanned = metafile::scanEmf(bytes);
-            if (scanned.error != LoadError::None) return false;
-            return anyRecord(RecordCursor(RecordCursor::Kind::Emf, bytes,
-                                          scanned.layout.recordsBegin, scanned.layout.recordsEnd),
-                             [](const Record &r) {
-                                 return isOneOf(r.type(),
-                                                {EmfExtTextOutA, EmfExtTextOutW, EmfPolyTextOutA,
-                                                 EmfPolyTextOutW, EmfSmallTextOut}) ||
-                                        (r.type() == EmfComment && r.u32(12) == PlusSignature);
-                             });
-        }
+        case FileFormat::Emf:
+            return anyRecord(
+                bytes, metafile::scanEmf(bytes), RecordCursor::Kind::Emf, [](const Record &r) {
+                    return isOneOf(r.type(), {EmfExtTextOutA, EmfExtTextOutW, EmfPolyTextOutA,
+                                              EmfPolyTextOutW, EmfSmallTextOut}) ||
+                           (r.type() == EmfComment && r.u32(12) == PlusSignature);
+                });
         default:
             return false;
     }
