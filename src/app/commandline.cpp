@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
+#include "translations.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
 
@@ -18,9 +19,9 @@ namespace pictavo {
 
 namespace {
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 int entryIndex(const FileList &list, const QString &name) {
     for (int i = 0; i < list.listCount(); ++i)
@@ -29,45 +30,63 @@ int entryIndex(const FileList &list, const QString &name) {
 }
 
 void declareOptions(QCommandLineParser &parser) {
-    parser.setApplicationDescription(tr("Viewer for icons, cursors, bitmaps and metafiles."));
+    // Qt's own options are written with one dash (-platform, -style).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(Text::tr("Viewer for icons, cursors, bitmaps and metafiles."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 tr("A picture to show, or a folder to open."),
+                                 Text::tr("A picture to show, or a folder to open."),
                                  QStringLiteral("[PATH]"));
+    // The options QApplication takes off the command line once it exists: known here, so the
+    // check before it neither refuses them nor takes their values for PATH.
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                             "geometry", "style", "stylesheet", "session", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
 }
 
 // The view types in the order a picture looks for one that lists it: all pictures last,
 // so the user keeps the narrow list the picture belongs to.
 constexpr int ViewTypeOrder[] = {2, 3, 4, 0};
 
+int usageError(const QCommandLineParser &parser, const QString &message) {
+    fprintf(stderr, "%s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
+    return 2;
+}
+
 }  // namespace
 
 std::optional<int> answerWithoutWindow(int argc, char **argv) {
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        asked |= arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
-                 arg == "--version" || arg == "-?";
-    }
-    if (!asked) return std::nullopt;
     QCoreApplication app(argc, argv);
+    installTranslations(app);
     QCommandLineParser parser;
     declareOptions(parser);
-    parser.process(app);  // prints and exits
-    return 0;
+    if (!parser.parse(app.arguments())) return usageError(parser, parser.errorText());
+    for (const char *answer : {"help", "help-all", "version"}) {
+        if (!parser.isSet(QString::fromLatin1(answer))) continue;
+        parser.process(app);  // prints and exits
+        return 0;
+    }
+    if (parser.positionalArguments().size() > 1)
+        return usageError(parser, Text::tr("Give one picture or folder."));
+    return std::nullopt;
 }
 
 QString startPathArgument() {
     QCommandLineParser parser;
     declareOptions(parser);
-    parser.process(*QCoreApplication::instance());
-    const QStringList paths = parser.positionalArguments();
-    if (paths.size() > 1) {
-        fprintf(stderr, "%s\n", qPrintable(tr("Give one picture or folder.")));
-        parser.showHelp(1);
-    }
-    return paths.isEmpty() ? QString() : paths.first();
+    // The check before any window refused what this parse could not read.
+    parser.parse(QCoreApplication::arguments());
+    return parser.positionalArguments().value(0);
 }
 
 bool openStartPath(FrmView &view, const QString &path) {
@@ -104,7 +123,7 @@ bool openStartPath(FrmView &view, const QString &path) {
 
 void reportMissingStartPath(QWidget *parent, const QString &path) {
     QMessageBox::warning(parent, QStringLiteral("Pictavo"),
-                         tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
+                         Text::tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace pictavo

@@ -12,12 +12,12 @@ namespace pictavo {
 
 class FrmView;
 
-// --help and --version answer before any window exists, so they work without a display.
-// Returns the exit code when the command line asked only for one of them.
+// Reads the command line before any window exists, so it needs no display: --help and
+// --version print their answer, a command line that cannot be understood is explained.
+// Returns the exit code when the program ends here: 0 for an answer, 2 for a mistake.
 std::optional<int> answerWithoutWindow(int argc, char **argv);
 
-// The PATH argument of the running application's command line (empty when none). A
-// command line it cannot understand ends the program with a message, as usual for tools.
+// The PATH argument of the running application's command line (empty when none).
 QString startPathArgument();
 
 // Shows PATH in the viewer: a folder as IconPath does, a picture as a click on it in its

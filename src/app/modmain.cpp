@@ -12,6 +12,7 @@
 #include "frmsplash.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
+#include "translations.h"
 #include "viewer/companions.h"
 #include "viewer/frmview.h"
 
@@ -56,6 +57,7 @@ int Main(int argc, char **argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTAVO_VERSION));
     if (const std::optional<int> answered = answerWithoutWindow(argc, argv)) return *answered;
     QApplication app(argc, argv);
+    installTranslations(app);
     QApplication::setOrganizationName(schema::Application);
     QApplication::setWindowIcon(artwork::programIcon());
     const QString startPath = startPathArgument();

@@ -66,7 +66,7 @@ QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
 FileList::FileList(QWidget *parent) : QListView(parent), m_model(new QStringListModel(this)) {
     setModel(m_model);
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
-    setAccessibleName(QStringLiteral("Files"));
+    setAccessibleName(tr("Files"));
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -35,6 +35,12 @@ qint64 mappedBytes() {
     return read == 1 ? pages * sysconf(_SC_PAGESIZE) : -1;
 }
 
+// The limit the first cap replaced, and the resource it was set on.
+struct Uncapped {
+    int resource = -1;
+    rlimit limit = {};
+} uncapped;
+
 }  // namespace
 
 bool startClock(int seconds) {
@@ -64,8 +70,13 @@ bool capMemory(qint64 memoryBytes) {
     if (getrlimit(resource, &memory) != 0) return false;
     const rlim_t wanted = rlim_t(std::max<qint64>(mapped, 0) + memoryBytes);
     if (memory.rlim_max != RLIM_INFINITY && wanted > memory.rlim_max) return true;
+    if (uncapped.resource < 0) uncapped = {resource, memory};
     memory.rlim_cur = wanted;
     return setrlimit(resource, &memory) == 0;
+}
+
+void uncapMemory() {
+    if (uncapped.resource >= 0) setrlimit(uncapped.resource, &uncapped.limit);
 }
 
 void stopClock() {

@@ -17,6 +17,8 @@ bool startClock(int seconds);
 // From now on the process may allocate at most memoryBytes beyond what it holds already;
 // allocations past that fail. False when the system refused the limit.
 bool capMemory(qint64 memoryBytes);
+// Lifts the cap again, for work of our own that maps memory outside the picture's budget.
+void uncapMemory();
 
 // Stops the clock: writing the finished result is bounded work and must not be cut short.
 void stopClock();

@@ -4,14 +4,18 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QSaveFile>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "limits.h"
 #include "picture/formats.h"
+#include "qtneeds.h"
 #include "rendering.h"
 
 using namespace pictavo;
@@ -81,20 +85,43 @@ struct CommandLine {
     }
 };
 
-// Metafile text needs fonts, and fonts need a GUI application; the other formats start
-// faster without one. Reading the first bytes may block (a pipe): the clock is running.
-bool needsFonts(const QString &input) {
+// The bytes of a file small enough to look through before it is loaded; a larger one, or one
+// that cannot be read, is left to the loader and starts everything it might need.
+constexpr qint64 LookThroughBytes = 16 << 20;
+std::optional<QByteArray> smallFileBytes(const QString &input) {
+    if (!QFileInfo(input).isFile()) return std::nullopt;  // a pipe is read once, by the loader
     QFile file(input);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const FileFormat format = sniffFormat(file.read(64));
-    return format == FileFormat::Wmf || format == FileFormat::Emf;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(LookThroughBytes + 1);
+    if (bytes.size() > LookThroughBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
+
+// Fonts need a GUI application; without a display it runs offscreen. Its platform plugin
+// and font caches are ours, mapped outside the picture's memory budget.
+std::unique_ptr<QGuiApplication> startFonts(int &argc, char **argv, qint64 memoryBytes) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Found directly, also when the plugin folders were dropped.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH",
+                QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                  QStringLiteral("/platforms")));
+    uncapMemory();
+    auto gui = std::make_unique<QGuiApplication>(argc, argv);
+    if (!capMemory(memoryBytes)) return nullptr;
+    return gui;
+}
+
+// Qt maps a PNG's quality 70 to zlib's level 2: several times faster to write than its
+// default for a thumbnail, and the file comes out no larger.
+constexpr int PngQuality = 70;
 
 QByteArray encodePng(const QImage &image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {};
+    if (!image.save(&buffer, "PNG", PngQuality)) return {};
     return png;
 }
 
@@ -134,16 +161,21 @@ int main(int argc, char **argv) {
     const QString &output = files[1];
 
     if (!startClock(*seconds)) return fail(input, tr("the time limit cannot be set"));
+    const qint64 memoryBytes = qint64(*memory) << 20;
+    if (!capMemory(memoryBytes)) return fail(input, tr("the memory limit cannot be set"));
     std::unique_ptr<QGuiApplication> gui;
-    if (needsFonts(input)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        gui = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    if (!capMemory(qint64(*memory) << 20)) return fail(input, tr("the memory limit cannot be set"));
     QByteArray png;
     try {
-        const Picture::Loaded loaded = Picture::fromFile(input);
+        const std::optional<QByteArray> bytes = smallFileBytes(input);
+        // With no plugin folders Qt loads no plugin; its built-in PNG and BMP readers remain.
+        if (bytes && !needsImagePlugins(*bytes)) QCoreApplication::setLibraryPaths({});
+        const Picture::Loaded loaded =
+            bytes ? Picture::fromBytes(*bytes) : Picture::fromFile(input);
         if (!loaded.ok()) return fail(input, describe(loaded.error));
+        if (loaded.picture.kind() == PictureKind::Metafile && (!bytes || needsFonts(*bytes))) {
+            gui = startFonts(argc, argv, memoryBytes);
+            if (!gui) return fail(input, tr("the memory limit cannot be set"));
+        }
         const Rendered rendered = render(loaded.picture, request);
         if (!rendered.error.isEmpty()) return fail(input, rendered.error);
         png = encodePng(rendered.image);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command line: a picture or folder named on it opens in the viewer, a missing one is
-// reported, and --help and --version answer without a window or a display.
+// reported, and --help, --version and a mistaken command line answer without a window or a
+// display.
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -46,6 +47,7 @@ QProcess *runProgram(const QStringList &arguments) {
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // the English texts
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(PICTAVO_PROGRAM), arguments);
     return process;
@@ -173,6 +175,25 @@ private slots:
         QCOMPARE(process->exitCode(), 0);
         QVERIFY2(QString::fromLocal8Bit(process->readAllStandardOutput()).contains(expected),
                  qPrintable(process->readAllStandardError()));
+    }
+
+    void mistakesNeedNoDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
+        QTest::newRow("two paths")
+            << QStringList{m_dir.path(), m_dir.path()} << "Give one picture or folder.";
+    }
+    void mistakesNeedNoDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        std::unique_ptr<QProcess> process(runProgram(arguments));
+        QVERIFY(process->waitForFinished(30000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+        QCOMPARE(process->exitCode(), 2);
+        QVERIFY2(errors.startsWith(expected), qPrintable(errors));
+        QVERIFY2(errors.contains("[PATH]"), qPrintable(errors));  // the usage follows
     }
 
     void programFolderIsTheSamplesWhenInstalled() {

@@ -2,6 +2,7 @@
 // pictavo-convert run as a process, the way a file manager runs it: every picture we read
 // becomes a PNG of the right size; everything refused exits non-zero and writes nothing.
 #include <sys/stat.h>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include "picture/rasterpicture.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/metafilewriter.h"
 
 using namespace pictavo;
 using namespace pictavo::testsupport;
@@ -158,6 +160,53 @@ private slots:
             QCOMPARE(image.size(), c.size);
             QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), c.colour);
         }
+    }
+
+    // Qt's fonts and image-format plugins start only for the files that need them: text in
+    // a metafile, a JPEG inside a bitmap. Without them the first would crash, the second be
+    // refused.
+    void textAndEmbeddedJpegConvert_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QRgb>("shown");
+
+        WmfWriter text;
+        text.setMapMode(8);
+        text.setWindowExt(QSize(200, 100));
+        text.selectObject(text.createFont(-60, "Liberation Sans", 700));
+        text.setTextColor(Qt::blue);
+        text.setBkMode(1);
+        text.textOut(QPoint(10, 10), "HHHH");
+        QTest::newRow("metafile text") << text.finish() << QColor(Qt::blue).rgb();
+
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "JPEG"));
+        DibSpec spec;
+        spec.compression = DibSpec::Compression(4);  // the bits are a JPEG file
+        spec.rawBits = jpeg;
+        QTest::newRow("JPEG bitmap") << encodeBmp(red, spec) << QColor(Qt::red).rgb();
+    }
+    void textAndEmbeddedJpegConvert() {
+        QFETCH(QByteArray, content);
+        QFETCH(QRgb, shown);
+        const QString input = m_out.filePath(QStringLiteral("needs"));
+        const QString output = m_out.filePath(QStringLiteral("needs.png"));
+        QVERIFY(writeFile(input, content));
+        const Run run = convert({QStringLiteral("--size"), QStringLiteral("64"), input, output});
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors));
+        const QImage image(output, "PNG");
+        QVERIFY(!image.isNull());
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y)
+            for (int x = 0; x < image.width() && !found; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                found = std::abs(c.red() - qRed(shown)) < 40 &&
+                        std::abs(c.green() - qGreen(shown)) < 40 &&
+                        std::abs(c.blue() - qBlue(shown)) < 40;
+            }
+        QVERIFY2(found, "the picture's colour is missing from the PNG");
     }
 
     void refusedFilesWriteNothing_data() {
