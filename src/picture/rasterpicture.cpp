@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "imagereader.h"
+
 namespace pictavo {
 
 namespace {
@@ -106,7 +108,7 @@ QList<RasterImage> asRasterImages(const QList<QImage> &images) {
     QList<RasterImage> entries;
     for (const QImage &image : images) {
         RasterImage entry;
-        entry.bitCount = image.hasAlphaChannel() || image.depth() != 32 ? image.depth() : 24;
+        entry.bitCount = choiceBitCount(image.format());
         entry.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                     : QImage::Format_RGB32);
         entries.append(entry);
