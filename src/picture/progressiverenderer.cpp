@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "progressiverenderer.h"
 
+#include <QCoreApplication>
 #include <atomic>
 
 #include "metafile/recordreader.h"
@@ -28,9 +29,16 @@ ProgressiveRenderer::ProgressiveRenderer(QObject *parent, RenderCache &cache)
     : QObject(parent), m_cache(cache) {
     // A rendering overtaken by another is cancelled and ends within a few records.
     m_pool.setMaxThreadCount(1);
+    // Windows outlive the event loop; their workers must not outlive the application.
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &ProgressiveRenderer::stop);
 }
 
 ProgressiveRenderer::~ProgressiveRenderer() {
+    stop();
+}
+
+void ProgressiveRenderer::stop() {
     cancel();
     m_pool.waitForDone();
 }

@@ -28,6 +28,8 @@ public:
     bool finishing() const { return bool(m_job); }
     // Waits for that rendering and delivers it now (a copy takes the whole picture).
     void finish();
+    // Drops the rendering being finished and waits for the worker (the application quits).
+    void stop();
 
     // The part of a playback done on the window's thread, for the whole process.
     static metafile::PlaybackBudget windowShare();

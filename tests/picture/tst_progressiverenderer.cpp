@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Renderings that take longer than a moment: shown in part at once, finished on a worker,
-// dropped when no longer wanted, and never outliving their renderer.
+// dropped when no longer wanted, and never outliving their renderer or the application.
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -16,21 +16,9 @@ using namespace pictavo::testsupport;
 
 namespace {
 
-Picture halves(QColor colour, int idleRecords) {
-    const Picture::Loaded loaded = Picture::fromBytes(halvesEmf(colour, idleRecords));
-    return loaded.picture;
-}
-
-RenderRequest wholeCanvas(const Picture &picture) {
+RenderRequest halves(QColor colour, int idleRecords) {
+    const Picture picture = Picture::fromBytes(halvesEmf(colour, idleRecords)).picture;
     return {picture, QSize(100, 100), QRect(0, 0, 100, 100), Qt::white};
-}
-
-// Which halves of a rendering hold the colour: "LR", "L-", "--".
-QString halvesIn(const QImage &image, QColor colour) {
-    const auto half = [&](int x, QChar letter) {
-        return near(image.pixel(x, 50), colour) ? letter : QChar(u'-');
-    };
-    return QString(half(25, u'L')) + half(75, u'R');
 }
 
 }  // namespace
@@ -38,7 +26,27 @@ QString halvesIn(const QImage &image, QColor colour) {
 class TestProgressiveRenderer : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TinyWindowShare> m_share;
+    std::unique_ptr<RenderCache> m_cache;
+    std::unique_ptr<ProgressiveRenderer> m_renderer;
+    std::unique_ptr<QSignalSpy> m_finished;
+
+    QImage finishedImage(int k) const { return m_finished->at(k).at(0).value<QImage>(); }
+
 private slots:
+    void init() {
+        m_share = std::make_unique<TinyWindowShare>();
+        m_cache = std::make_unique<RenderCache>();
+        m_renderer = std::make_unique<ProgressiveRenderer>(nullptr, *m_cache);
+        m_finished = std::make_unique<QSignalSpy>(m_renderer.get(), &ProgressiveRenderer::finished);
+    }
+    void cleanup() {
+        m_finished.reset();
+        m_renderer.reset();
+        m_cache.reset();
+        m_share.reset();
+    }
+
     void budgetScopeCutsAndCancels_data() {
         QTest::addColumn<qint64>("records");
         QTest::addColumn<bool>("cancelled");
@@ -55,100 +63,89 @@ private slots:
         QFETCH(bool, cut);
         const std::atomic<bool> stop{cancelled};
         const metafile::BudgetScope scope({records, 60'000}, &stop);
-        const QImage image = wholeCanvas(halves(Qt::red, 200)).paint();
-        QCOMPARE(halvesIn(image, Qt::red), drawn);
+        QCOMPARE(halvesIn(halves(Qt::red, 200).paint(), Qt::red), drawn);
         QCOMPARE(scope.cut(), cut);
     }
 
     void quickPictureIsWholeAtOnce() {
-        RenderCache cache;
-        ProgressiveRenderer renderer(nullptr, cache);
-        QSignalSpy finished(&renderer, &ProgressiveRenderer::finished);
-        const RenderRequest request = wholeCanvas(halves(Qt::red, 10));
-        const QImage image = renderer.render(request);
+        const RenderRequest request = halves(Qt::red, 10);
+        const QImage image = m_renderer->render(request);
         QCOMPARE(halvesIn(image, Qt::red), QStringLiteral("LR"));
-        QVERIFY(!renderer.finishing());
-        QCOMPARE(cache.find(request).cacheKey(), image.cacheKey());
+        QVERIFY(!m_renderer->finishing());
+        QCOMPARE(m_cache->find(request).cacheKey(), image.cacheKey());
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_finished->count(), 0);
     }
 
     void slowPictureIsFinishedOnAWorker() {
-        const TinyWindowShare share;
-        RenderCache cache;
-        ProgressiveRenderer renderer(nullptr, cache);
-        QSignalSpy finished(&renderer, &ProgressiveRenderer::finished);
-        const RenderRequest request = wholeCanvas(halves(Qt::red, 1000));
-        const QImage partial = renderer.render(request);
+        const RenderRequest request = halves(Qt::red, 1000);
+        const QImage partial = m_renderer->render(request);
         QCOMPARE(halvesIn(partial, Qt::red), QStringLiteral("L-"));
-        QVERIFY(renderer.finishing());
-        QVERIFY(cache.find(request).isNull());  // a part is never kept as the whole
+        QVERIFY(m_renderer->finishing());
+        QVERIFY(m_cache->find(request).isNull());  // a part is never kept as the whole
         // Asked again meanwhile: the same part, and the same worker goes on.
-        QCOMPARE(renderer.render(request).cacheKey(), partial.cacheKey());
+        QCOMPARE(m_renderer->render(request).cacheKey(), partial.cacheKey());
 
-        QTRY_COMPARE(finished.count(), 1);
-        const QImage whole = finished.at(0).at(0).value<QImage>();
-        QCOMPARE(finished.at(0).at(1).value<qint64>(), partial.cacheKey());
+        QTRY_COMPARE(m_finished->count(), 1);
+        const QImage whole = finishedImage(0);
+        QCOMPARE(m_finished->at(0).at(1).value<qint64>(), partial.cacheKey());
         QCOMPARE(halvesIn(whole, Qt::red), QStringLiteral("LR"));
-        QVERIFY(!renderer.finishing());
-        QCOMPARE(cache.find(request).cacheKey(), whole.cacheKey());
-        QCOMPARE(renderer.render(request).cacheKey(), whole.cacheKey());
+        QVERIFY(!m_renderer->finishing());
+        QCOMPARE(m_cache->find(request).cacheKey(), whole.cacheKey());
+        QCOMPARE(m_renderer->render(request).cacheKey(), whole.cacheKey());
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_finished->count(), 1);
     }
 
     void finishDeliversAtOnce() {
-        const TinyWindowShare share;
-        RenderCache cache;
-        ProgressiveRenderer renderer(nullptr, cache);
-        QSignalSpy finished(&renderer, &ProgressiveRenderer::finished);
-        renderer.render(wholeCanvas(halves(Qt::red, 1000)));
-        renderer.finish();
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(halvesIn(finished.at(0).at(0).value<QImage>(), Qt::red), QStringLiteral("LR"));
+        m_renderer->render(halves(Qt::red, 1000));
+        m_renderer->finish();
+        QCOMPARE(m_finished->count(), 1);
+        QCOMPARE(halvesIn(finishedImage(0), Qt::red), QStringLiteral("LR"));
         QCoreApplication::processEvents();  // the worker's own delivery finds nothing to do
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_finished->count(), 1);
     }
 
     void overtakenRenderingIsDropped() {
-        const TinyWindowShare share;
-        RenderCache cache;
-        ProgressiveRenderer renderer(nullptr, cache);
-        QSignalSpy finished(&renderer, &ProgressiveRenderer::finished);
-        const RenderRequest first = wholeCanvas(halves(Qt::red, 100'000));
-        const RenderRequest second = wholeCanvas(halves(Qt::blue, 1000));
-        renderer.render(first);
-        renderer.render(second);
-        renderer.finish();
+        const RenderRequest first = halves(Qt::red, 100'000);
+        const RenderRequest second = halves(Qt::blue, 1000);
+        m_renderer->render(first);
+        m_renderer->render(second);
+        m_renderer->finish();
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(halvesIn(finished.at(0).at(0).value<QImage>(), Qt::blue), QStringLiteral("LR"));
-        QVERIFY(cache.find(first).isNull());
+        QCOMPARE(m_finished->count(), 1);
+        QCOMPARE(halvesIn(finishedImage(0), Qt::blue), QStringLiteral("LR"));
+        QVERIFY(m_cache->find(first).isNull());
         // Another size of the same picture overtakes it just the same.
-        RenderRequest smaller = second;
+        RenderRequest smaller = first;
         smaller.target = QRect(0, 0, 50, 50);
-        cache = RenderCache();
-        renderer.render(second);
-        renderer.render(smaller);
-        renderer.finish();
+        m_renderer->render(first);
+        m_renderer->render(smaller);
+        m_renderer->finish();
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 2);
-        QVERIFY(cache.find(second).isNull());
-        QVERIFY(!cache.find(smaller).isNull());
+        QCOMPARE(m_finished->count(), 2);
+        QVERIFY(m_cache->find(first).isNull());
+        QVERIFY(!m_cache->find(smaller).isNull());
     }
 
     void destroyedWhileFinishing() {
-        const TinyWindowShare share;
-        RenderCache cache;
-        const RenderRequest request = wholeCanvas(halves(Qt::red, 400'000));
-        auto renderer = std::make_unique<ProgressiveRenderer>(nullptr, cache);
-        QSignalSpy finished(renderer.get(), &ProgressiveRenderer::finished);
-        renderer->render(request);
-        QVERIFY(renderer->finishing());
-        renderer.reset();  // stops the worker and waits for it
+        const RenderRequest request = halves(Qt::red, 400'000);
+        m_renderer->render(request);
+        QVERIFY(m_renderer->finishing());
+        m_renderer.reset();  // stops the worker and waits for it
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 0);
-        QVERIFY(cache.find(request).isNull());
+        QCOMPARE(m_finished->count(), 0);
+        QVERIFY(m_cache->find(request).isNull());
+    }
+
+    void applicationQuitStopsTheWorker() {
+        const RenderRequest request = halves(Qt::red, 400'000);
+        m_renderer->render(request);
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        QVERIFY(!m_renderer->finishing());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_finished->count(), 0);
+        QVERIFY(m_cache->find(request).isNull());
     }
 };
 

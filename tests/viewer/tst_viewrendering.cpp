@@ -25,15 +25,6 @@ using namespace pictavo::testsupport;
 
 namespace {
 
-// Which halves of the image hold the colour, "LR", "L-", "--", read across its middle.
-QString halvesIn(const QImage &image, QColor colour) {
-    const int y = image.height() / 2;
-    const auto half = [&](int x, QChar letter) {
-        return near(image.pixel(x, y), colour) ? letter : QChar(u'-');
-    };
-    return QString(half(image.width() / 4, u'L')) + half(image.width() * 3 / 4, u'R');
-}
-
 // The view as it is now, without waiting for anything.
 const QImage &shownNow(FrmView &view) {
     return view.controls().Picture1->image();
@@ -46,10 +37,18 @@ class TestViewRendering : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TinyWindowShare> m_share;
+    std::unique_ptr<ViewerSession> m_session;
 
-    // Writes the pictures, in the order the file list sorts them.
-    void writePictures(const QList<std::pair<QString, QByteArray>> &pictures) {
-        for (const auto &[name, bytes] : pictures) QVERIFY(writeFile(m_dir->filePath(name), bytes));
+    // A viewer on a folder of these pictures (in the order the file list sorts them),
+    // showing the first; the actual-size window open first when asked.
+    FrmView &show(const QList<std::pair<QString, QByteArray>> &pictures, bool actualSize = false) {
+        for (const auto &[name, bytes] : pictures)
+            [&] { QVERIFY(writeFile(m_dir->filePath(name), bytes)); }();
+        m_session = std::make_unique<ViewerSession>();
+        FrmView &view = m_session->view();
+        if (actualSize) view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
+        view.setIconPath(m_dir->path());
+        return view;
     }
 
 private slots:
@@ -58,15 +57,13 @@ private slots:
         m_share = std::make_unique<TinyWindowShare>();
     }
     void cleanup() {
+        m_session.reset();
         m_share.reset();
         m_dir.reset();
     }
 
     void viewShowsThePartThenTheWhole() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
-        ViewerSession session;
-        FrmView &view = session.view();
-        view.setIconPath(m_dir->path());
+        FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("L-"));
         QTRY_COMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("LR"));
         // A new size: in part again; back at a size painted before: whole at once.
@@ -77,10 +74,7 @@ private slots:
     }
 
     void copyHoldsTheWholePicture() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
-        ViewerSession session;
-        FrmView &view = session.view();
-        view.setIconPath(m_dir->path());
+        FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
         QGuiApplication::clipboard()->clear();
         view.menus().MnuEdit[EditItem::Copy]->trigger();
         QCOMPARE(halvesIn(QGuiApplication::clipboard()->image(), Qt::red), QStringLiteral("LR"));
@@ -88,10 +82,7 @@ private slots:
     }
 
     void penDrawingIsNotPaintedOver() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
-        ViewerSession session;
-        FrmView &view = session.view();
-        view.setIconPath(m_dir->path());
+        FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
         {
             QPainter pen(&view.controls().Picture1->image());
             pen.fillRect(QRect(180, 20, 10, 10), Qt::blue);
@@ -105,11 +96,8 @@ private slots:
     }
 
     void pictureShownSinceIsKept() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 200'000)},
-                       {QStringLiteral("b.emf"), halvesEmf(Qt::blue, 2000)}});
-        ViewerSession session;
-        FrmView &view = session.view();
-        view.setIconPath(m_dir->path());
+        FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 200'000)},
+                              {QStringLiteral("b.emf"), halvesEmf(Qt::blue, 2000)}});
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("L-"));
         QTest::keyClick(&view, Qt::Key_F5);
         QCOMPARE(halvesIn(shownNow(view), Qt::blue), QStringLiteral("L-"));
@@ -119,25 +107,17 @@ private slots:
     }
 
     void actualSizeWindowShowsThePartThenTheWhole() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
-        ViewerSession session;
-        FrmView &view = session.view();
-        view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
+        show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}}, true);
         QVERIFY(forms::iconLoaded());
-        view.setIconPath(m_dir->path());
         const NaturalImageBox &box = *forms::Icon().Image1;
         QCOMPARE(halvesIn(box.rendered(), Qt::red), QStringLiteral("L-"));
         QTRY_COMPARE(halvesIn(box.rendered(), Qt::red), QStringLiteral("LR"));
     }
 
     void closingWhileFinishing() {
-        writePictures({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 400'000)}});
-        auto session = std::make_unique<ViewerSession>();
-        FrmView &view = session->view();
-        view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
-        view.setIconPath(m_dir->path());
+        FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 400'000)}}, true);
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("L-"));
-        session.reset();  // the viewer and the actual-size window go while their workers run
+        m_session.reset();  // the viewer and the actual-size window go while their workers run
         QCoreApplication::processEvents();
         QVERIFY(!forms::iconLoaded());
     }
