@@ -18,9 +18,9 @@ namespace pictavo {
 
 namespace {
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 int entryIndex(const FileList &list, const QString &name) {
     for (int i = 0; i < list.listCount(); ++i)
@@ -29,11 +29,11 @@ int entryIndex(const FileList &list, const QString &name) {
 }
 
 void declareOptions(QCommandLineParser &parser) {
-    parser.setApplicationDescription(tr("Viewer for icons, cursors, bitmaps and metafiles."));
+    parser.setApplicationDescription(Text::tr("Viewer for icons, cursors, bitmaps and metafiles."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 tr("A picture to show, or a folder to open."),
+                                 Text::tr("A picture to show, or a folder to open."),
                                  QStringLiteral("[PATH]"));
 }
 
@@ -64,7 +64,7 @@ QString startPathArgument() {
     parser.process(*QCoreApplication::instance());
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1) {
-        fprintf(stderr, "%s\n", qPrintable(tr("Give one picture or folder.")));
+        fprintf(stderr, "%s\n", qPrintable(Text::tr("Give one picture or folder.")));
         parser.showHelp(1);
     }
     return paths.isEmpty() ? QString() : paths.first();
@@ -104,7 +104,7 @@ bool openStartPath(FrmView &view, const QString &path) {
 
 void reportMissingStartPath(QWidget *parent, const QString &path) {
     QMessageBox::warning(parent, QStringLiteral("Pictavo"),
-                         tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
+                         Text::tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace pictavo

@@ -42,9 +42,9 @@ FrmSplash::FrmSplash(QWidget *parent)
 
 void FrmSplash::Load() {
     Label2->setText(
-        QStringLiteral("Written by the Pictavo developers\r\n"
-                       "Pictavo project, MIT licence\r\n\r\n"
-                       "Loading Program, Please Wait...\r\n"));
+        tr("Written by the Pictavo developers\r\n"
+           "Pictavo project, MIT licence\r\n\r\n"
+           "Loading Program, Please Wait...\r\n"));
     // Sized to the text before centring, so the grown window is centred.
     fitLabelsToText(*this);
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -20,9 +20,9 @@ public:
     QString text(QAccessible::Text t) const override {
         const BrowserSlot *slot = static_cast<const BrowserSlot *>(widget());
         if (t == QAccessible::Name)
-            return slot->fileName().isEmpty() ? QStringLiteral("Empty") : slot->fileName();
+            return slot->fileName().isEmpty() ? BrowserSlot::tr("Empty") : slot->fileName();
         if (t == QAccessible::Description)
-            return QStringLiteral("Shows the picture enlarged in the viewer");
+            return BrowserSlot::tr("Shows the picture enlarged in the viewer");
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override { return {pressAction()}; }

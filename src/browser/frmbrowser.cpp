@@ -103,7 +103,7 @@ FrmBrowser::FrmBrowser(FrmNewFav &directoryDialog, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_directoryDialog(directoryDialog) {
-    setWindowTitle(QStringLiteral("Multi Icon Browser"));
+    setWindowTitle(tr("Multi Icon Browser"));
     setMouseTracking(true);  // moves over the window's own background put the frame away
     buildControls();
     Load();
@@ -127,13 +127,13 @@ void FrmBrowser::buildControls() {
         connect(action, &QAction::triggered, this, [this, index] { Toolbar1ButtonClick(index); });
         Toolbar1Buttons[index] = action;
     };
-    addButton(BrowseButton, 3, QStringLiteral("Browse ..."));
-    addButton(AppendButton, 4, QStringLiteral("Append ..."));
+    addButton(BrowseButton, 3, tr("Browse ..."));
+    addButton(AppendButton, 4, tr("Append ..."));
     Toolbar1Buttons[3] = Toolbar1->addSeparator();
-    addButton(PreviousButton, 1, QStringLiteral("Previous Page"));
-    addButton(NextButton, 2, QStringLiteral("Next Page"));
+    addButton(PreviousButton, 1, tr("Previous Page"));
+    addButton(NextButton, 2, tr("Next Page"));
     Toolbar1Buttons[6] = Toolbar1->addSeparator();
-    addButton(CloseButton, 7, QStringLiteral("Close"));
+    addButton(CloseButton, 7, tr("Close"));
     Toolbar1->installEventFilter(this);
     for (QAction *action : std::as_const(Toolbar1Buttons))
         if (QWidget *button = Toolbar1->widgetForAction(action)) button->installEventFilter(this);
@@ -246,8 +246,7 @@ QString FrmBrowser::chooseFolder() {
 
 void FrmBrowser::Image1Click(int index) {
     emit pictureChosen(Image1[size_t(index)]->picture());
-    emit statusText(
-        QStringLiteral("Browser Icon [%1]").arg(qint64(VS1->value() - 1) * SlotCount + index));
+    emit statusText(tr("Browser Icon [%1]").arg(qint64(VS1->value() - 1) * SlotCount + index));
 }
 
 void FrmBrowser::Unload() {

@@ -51,7 +51,7 @@ QString driveFolder(const QString &root) {
 
 DriveList::DriveList(QWidget *parent, VolumeLister volumes)
     : QComboBox(parent), m_volumes(volumes ? std::move(volumes) : mountedUserVolumes) {
-    setAccessibleName(QStringLiteral("Drives"));
+    setAccessibleName(tr("Drives"));
     refresh();
     watchMounts();
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -109,7 +109,7 @@ QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
 
 FileList::FileList(QWidget *parent) : QListView(parent), m_model(new QStringListModel(this)) {
     setModel(m_model);
-    setAccessibleName(QStringLiteral("Files"));
+    setAccessibleName(tr("Files"));
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -46,7 +46,7 @@ private:
 FolderList::FolderList(QWidget *parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setItemDelegate(new IndentDelegate(this));
-    setAccessibleName(QStringLiteral("Folders"));
+    setAccessibleName(tr("Folders"));
     // Not itemActivated: some styles activate on a single click, which must only highlight.
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { openRow(row(item)); });

@@ -34,13 +34,18 @@ struct LabelDesign {
 
 const std::array<LabelDesign, 9> LabelDesigns = {{
     {960, 180, 1440, 195, "Pictavo 1.1x", true, false, false},
-    {960, 570, 1845, 195, "Written by the Pictavo developers", false, false, false},
-    {960, 795, 1905, 195, "Pictavo project, MIT licence", false, false, false},
-    {960, 1410, 1995, 195, "Physical Memory", true, true, true},
+    {960, 570, 1845, 195,
+     QT_TRANSLATE_NOOP("pictavo::FrmAproposA", "Written by the Pictavo developers"), false, false,
+     false},
+    {960, 795, 1905, 195, QT_TRANSLATE_NOOP("pictavo::FrmAproposA", "Pictavo project, MIT licence"),
+     false, false, false},
+    {960, 1410, 1995, 195, QT_TRANSLATE_NOOP("pictavo::FrmAproposA", "Physical Memory"), true, true,
+     true},
     {3045, 1410, 1200, 195, "", false, false, false},
-    {960, 1680, 1995, 195, "Total :", true, false, true},
+    {960, 1680, 1995, 195, QT_TRANSLATE_NOOP("pictavo::FrmAproposA", "Total :"), true, false, true},
     {3045, 1680, 1200, 195, "", false, false, false},
-    {960, 1920, 1995, 195, "Available :", true, false, true},
+    {960, 1920, 1995, 195, QT_TRANSLATE_NOOP("pictavo::FrmAproposA", "Available :"), true, false,
+     true},
     {3045, 1920, 1200, 195, "", false, false, false},
 }};
 
@@ -49,16 +54,16 @@ const std::array<LabelDesign, 9> LabelDesigns = {{
 FrmAproposA::FrmAproposA(ViewerIcon viewerIcon)
     : FixedDialog(QRect(2025, 1950, 4305, 2670), Qt::WindowStaysOnTopHint),
       m_viewerIcon(std::move(viewerIcon)) {
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(tr("About..."));
 
     picIcon = new QLabel(this);
     picIcon->setGeometry(twipsRect(240, 240, 515, 515));
     picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picIcon->setAccessibleName(QStringLiteral("Pictavo icon"));
+    picIcon->setAccessibleName(tr("Pictavo icon"));
 
     for (size_t i = 0; i < lbltxt.size(); ++i) {
         const LabelDesign &design = LabelDesigns[i];
-        auto *label = new QLabel(QString::fromUtf8(design.caption), this);
+        auto *label = new QLabel(tr(design.caption), this);
         label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
         QFont face = font();
         face.setBold(design.bold);
@@ -80,9 +85,9 @@ FrmAproposA::FrmAproposA(ViewerIcon viewerIcon)
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setLineWidth(1);
     Label1->setAutoFillBackground(true);
-    Label1->setAccessibleName(QStringLiteral("Rule"));
+    Label1->setAccessibleName(tr("Rule"));
 
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk = new QPushButton(tr("OK"), this);
     cmdOk->setGeometry(twipsRect(3180, 2220, 1035, 375));
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -82,7 +82,7 @@ FrmIcon::FrmIcon(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     // No caption is drawn, but a screen reader still names the window.
     installControlAccessibility();
-    setAccessibleName(QStringLiteral("Actual Size"));
+    setAccessibleName(tr("Actual Size"));
     setGeometry(twipsToPixels(DesignLeft), twipsToPixels(DesignTop), twipsToPixels(DesignWidth),
                 twipsToPixels(DesignHeight));
     Image1 = new NaturalImageBox(this);

@@ -41,33 +41,33 @@ const std::array<const QString *, 2> CheckKeys = {&schema::ShowActual, &schema::
 }  // namespace
 
 FrmOption::FrmOption() : FixedDialog(QRect(1440, 1395, 4620, 1875)) {
-    setWindowTitle(QStringLiteral("General Options"));
+    setWindowTitle(tr("General Options"));
     // Each opening starts afresh from the store.
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Label1 = new QLabel(QStringLiteral("Icon Editor Command : "), this);
+    Label1 = new QLabel(tr("Icon Editor Command : "), this);
     Label1->setGeometry(twipsRect(105, 90, 1710, 210));
     Text1 = new QLineEdit(this);
     Text1->setGeometry(twipsRect(105, 345, 2865, 285));
-    Text1->setAccessibleName(QStringLiteral("Icon Editor Command"));
+    Text1->setAccessibleName(tr("Icon Editor Command"));
     Label1->setBuddy(Text1);
     Cmd1 = new QPushButton(QStringLiteral("..."), this);
     Cmd1->setGeometry(twipsRect(2985, 345, 330, 285));
-    Cmd1->setAccessibleName(QStringLiteral("Browse"));
+    Cmd1->setAccessibleName(tr("Browse"));
     Cmd1->setAutoDefault(false);
     connect(Cmd1, &QPushButton::clicked, this, &FrmOption::Browse);
 
-    Frame1 = new QGroupBox(QStringLiteral("Auto Startup Window"), this);
+    Frame1 = new QGroupBox(tr("Auto Startup Window"), this);
     Frame1->setGeometry(twipsRect(90, 780, 3225, 1005));
-    Check1[0] = new QCheckBox(QStringLiteral("Actual Size Window."), Frame1);
+    Check1[0] = new QCheckBox(tr("Actual Size Window."), Frame1);
     Check1[0]->setGeometry(twipsRect(150, 315, 2460, 240));
-    Check1[1] = new QCheckBox(QStringLiteral("Favorite Folder Window."), Frame1);
+    Check1[1] = new QCheckBox(tr("Favorite Folder Window."), Frame1);
     Check1[1]->setGeometry(twipsRect(150, 615, 2460, 240));
 
-    Cmd2[0] = new QPushButton(QStringLiteral("&OK"), this);
+    Cmd2[0] = new QPushButton(tr("&OK"), this);
     Cmd2[0]->setGeometry(twipsRect(3450, 870, 1050, 390));
     Cmd2[0]->setDefault(true);
-    Cmd2[1] = new QPushButton(QStringLiteral("&Cancel"), this);
+    Cmd2[1] = new QPushButton(tr("&Cancel"), this);
     Cmd2[1]->setGeometry(twipsRect(3465, 1350, 1050, 390));
     Cmd2[1]->setAutoDefault(false);
     for (int i = 0; i < 2; ++i)
@@ -95,11 +95,11 @@ void FrmOption::SaveRegs() {
 }
 
 void FrmOption::Browse() {
-    QFileDialog dialog(this, QStringLiteral("Browse"));
+    QFileDialog dialog(this, tr("Browse"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Program Files (*)"));
+    dialog.setNameFilter(tr("Program Files (*)"));
     dialog.setProxyModel(new ProgramFilesOnly(&dialog));
     if (const QFileInfo current(Text1->text()); !Text1->text().isEmpty() && current.isFile())
         dialog.selectFile(current.absoluteFilePath());

@@ -69,8 +69,7 @@ void FavouritesMenu::openEntry(int index) {
     const QString folder = chosen->data().toString();
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isExecutable()) {
-        QMessageBox::warning(&m_window, QStringLiteral("Error"),
-                             QStringLiteral("Directory not found"));
+        QMessageBox::warning(&m_window, tr("Error"), tr("Directory not found"));
         return;
     }
     emit folderChosen(folder);

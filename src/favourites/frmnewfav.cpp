@@ -36,17 +36,17 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Directory Dialog"));
+    setWindowTitle(tr("Directory Dialog"));
     const QRect designed = twipsRect(1515, 1455, 4125, 2730);
     setGeometry(designed);
     setFixedSize(designed.size());
 
     Drive1 = new DriveList(this);
     Drive1->setGeometry(twipsRect(30, 60, 2820, 315));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Drive1->setAccessibleName(tr("Drive"));
     Dir1 = new FolderList(this);
     Dir1->setGeometry(twipsRect(30, 420, 2820, 2280));
-    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    Dir1->setAccessibleName(tr("Folder"));
     // The lists start on the process's folder, before any handler listens.
     Drive1->setDrive(QDir::currentPath());
     Dir1->setPath(QDir::currentPath());
@@ -57,11 +57,11 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     Combo1->addItems({QStringLiteral("*.ico"), QStringLiteral("*.bmp"), QStringLiteral("*.wmf")});
     Combo1->setEditText(QStringLiteral("*.ico"));
     Combo1->setGeometry(twipsRect(2925, 60, 1155, 315));
-    Combo1->setAccessibleName(QStringLiteral("File pattern"));
+    Combo1->setAccessibleName(tr("File pattern"));
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
 
-    Label1[0] = new QLabel(QStringLiteral("Files Count :"), this);
+    Label1[0] = new QLabel(tr("Files Count :"), this);
     Label1[0]->setGeometry(twipsRect(2925, 450, 1230, 225));
     Label1[1] = new QLabel(this);
     Label1[1]->setGeometry(twipsRect(2925, 735, 1230, 225));
@@ -69,8 +69,7 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     const std::array<QRect, 3> places = {twipsRect(2940, 1860, 1155, 360),
                                          twipsRect(2940, 2310, 1155, 360),
                                          twipsRect(2940, 1305, 1155, 360)};
-    const std::array<QString, 3> captions = {QStringLiteral("&OK"), QStringLiteral("&Cancel"),
-                                             QStringLiteral("&Preview >>")};
+    const std::array<QString, 3> captions = {tr("&OK"), tr("&Cancel"), tr("&Preview >>")};
     for (size_t i = 0; i < Command1.size(); ++i) {
         Command1[i] = new QPushButton(captions[i], this);
         Command1[i]->setGeometry(places[i]);

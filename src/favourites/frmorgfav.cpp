@@ -20,7 +20,9 @@
 
 namespace pictavo {
 
-const QString FrmOrgFav::SeparatorText = QStringLiteral("<Sparator Bar>");
+QString FrmOrgFav::separatorText() {
+    return tr("<Sparator Bar>");
+}
 
 namespace {
 
@@ -62,13 +64,13 @@ struct ButtonDesign {
     int picture;
 };
 constexpr std::array<ButtonDesign, 7> Buttons = {{
-    {AddButton, "Add New Favourite", 1},
-    {RemoveButton, "Remove Favourite Folder", 2},
-    {EditButton, "Edit Folder's Setting", 4},
+    {AddButton, QT_TRANSLATE_NOOP("pictavo::FrmOrgFav", "Add New Favourite"), 1},
+    {RemoveButton, QT_TRANSLATE_NOOP("pictavo::FrmOrgFav", "Remove Favourite Folder"), 2},
+    {EditButton, QT_TRANSLATE_NOOP("pictavo::FrmOrgFav", "Edit Folder's Setting"), 4},
     {4, nullptr, 0},
-    {InsertButton, "Insert A Sparator", 5},
+    {InsertButton, QT_TRANSLATE_NOOP("pictavo::FrmOrgFav", "Insert A Sparator"), 5},
     {6, nullptr, 0},
-    {ShowButton, "Show The Folder In Viewer", 3},
+    {ShowButton, QT_TRANSLATE_NOOP("pictavo::FrmOrgFav", "Show The Folder In Viewer"), 3},
 }};
 
 int pictureOf(const QTreeWidgetItem &row) {
@@ -85,7 +87,7 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Shown beside the viewer, it leaves the viewer the keyboard until the user clicks it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("Favourit Folders"));
+    setWindowTitle(tr("Favourit Folders"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
     const QRect designed = twipsRect(1905, 1815, 3165, 3600);
     setGeometry(designed);
@@ -95,16 +97,16 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     Toolbar1->setGeometry(twipsRect(0, 0, 3165, 390));
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setMovable(false);
-    Toolbar1->setAccessibleName(QStringLiteral("Favourites toolbar"));
+    Toolbar1->setAccessibleName(tr("Favourites toolbar"));
     for (const ButtonDesign &design : Buttons) {
         QAction *button = nullptr;
         if (!design.tooltip) {
             button = Toolbar1->addSeparator();
         } else {
             // The tooltip is also the name a screen reader reads for the picture-only button.
-            button = Toolbar1->addAction(toolbarPicture(*this, design.picture),
-                                         QString::fromLatin1(design.tooltip));
-            button->setToolTip(QString::fromLatin1(design.tooltip));
+            const QString tooltip = tr(design.tooltip);
+            button = Toolbar1->addAction(toolbarPicture(*this, design.picture), tooltip);
+            button->setToolTip(tooltip);
             const int index = design.index;
             connect(button, &QAction::triggered, this,
                     [this, index] { Toolbar1ButtonClick(index); });
@@ -115,14 +117,14 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     ListView1 = new QTreeWidget(this);
     ListView1->setGeometry(twipsRect(0, 405, 3150, 3180));
     ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("Menu"), QStringLiteral("Path")});
+    ListView1->setHeaderLabels({tr("Menu"), tr("Path")});
     ListView1->setRootIsDecorated(false);
     ListView1->setSortingEnabled(false);
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setIconSize(QSize(16, 16));
     ListView1->header()->resizeSection(MenuColumn, 80);
-    ListView1->setAccessibleName(QStringLiteral("Favourite folders"));
+    ListView1->setAccessibleName(tr("Favourite folders"));
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1Click(); });
 
     Load();
@@ -170,7 +172,7 @@ void FrmOrgFav::GetAllMenus() {
     ListView1->clear();
     for (const QString &value : readNumberedList(Reg(), schema::Favourit, schema::FavPrefix)) {
         if (value == schema::FavSeparator)
-            appendRow(SeparatorText, value, SeparatorRow);
+            appendRow(separatorText(), value, SeparatorRow);
         else
             setFolder(*appendRow(QString(), QString(), FolderRow), value);
     }
@@ -211,7 +213,7 @@ void FrmOrgFav::Toolbar1ButtonClick(int index) {
             editFolder();
             break;
         case InsertButton:
-            appendRow(SeparatorText, QString(), SeparatorRow);
+            appendRow(separatorText(), QString(), SeparatorRow);
             SaveRegs();
             break;
         case ShowButton:

@@ -35,7 +35,7 @@ public:
     // The row pictures.
     enum RowPicture { SeparatorRow = 1, FolderRow = 2 };
     static constexpr int PictureRole = Qt::UserRole;
-    static const QString SeparatorText;
+    static QString separatorText();
 
     QToolBar *Toolbar1 = nullptr;
     QMap<int, QAction *> Toolbar1Buttons;

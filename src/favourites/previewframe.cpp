@@ -18,7 +18,6 @@ constexpr std::array<int, 4> RowTops = {75, 615, 1155, 1695};
 // The lower two rows sit 15 twips further right, as designed.
 constexpr std::array<int, 4> UpperLefts = {105, 735, 1365, 1980};
 constexpr std::array<int, 4> LowerLefts = {120, 750, 1380, 1995};
-const QString EmptyBoxName = QStringLiteral("Empty");
 
 class PreviewBoxAccessible : public QAccessibleWidget {
 public:
@@ -35,7 +34,7 @@ QAccessibleInterface *previewBoxAccessible(const QString &className, QObject *ob
 PreviewBox::PreviewBox(QWidget *parent) : QWidget(parent) {
     static const bool installed = (QAccessible::installFactory(previewBoxAccessible), true);
     Q_UNUSED(installed);
-    setAccessibleName(EmptyBoxName);
+    setAccessibleName(tr("Empty"));
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
@@ -55,7 +54,7 @@ void PreviewBox::clearPicture() {
     if (m_rendered.isNull()) return;
     m_picture = Picture();
     m_rendered = QImage();
-    setAccessibleName(EmptyBoxName);
+    setAccessibleName(tr("Empty"));
     update();
 }
 
@@ -65,16 +64,16 @@ void PreviewBox::paintEvent(QPaintEvent *) {
     painter.drawImage(0, 0, m_rendered);
 }
 
-PreviewFrame::PreviewFrame(QWidget *parent) : QGroupBox(QStringLiteral("Preview Window"), parent) {
+PreviewFrame::PreviewFrame(QWidget *parent) : QGroupBox(tr("Preview Window"), parent) {
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setGeometry(twipsRect(2745, 255, 240, 2280));
     VScroll1->setRange(0, 10);
     VScroll1->setPageStep(5);
     VScroll1->setSingleStep(1);
-    VScroll1->setAccessibleName(QStringLiteral("Preview rows"));
+    VScroll1->setAccessibleName(tr("Preview rows"));
     Picture1 = new QWidget(this);
     Picture1->setGeometry(twipsRect(90, 255, 2655, 2295));
-    Picture1->setAccessibleName(QStringLiteral("Preview pictures"));
+    Picture1->setAccessibleName(tr("Preview pictures"));
     for (int i = 0; i < Boxes; ++i) {
         const int row = i / 4, column = i % 4;
         const int left = (row < 2 ? UpperLefts : LowerLefts)[size_t(column)];

@@ -16,8 +16,7 @@
 namespace pictavo {
 
 void FileCommands::conventAsBitmap() {
-    QFileDialog dialog(&m_window, QStringLiteral("Convent"), QString(),
-                       QStringLiteral("Bitmap File(*.Bmp)"));
+    QFileDialog dialog(&m_window, tr("Convent"), QString(), tr("Bitmap File(*.Bmp)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -28,9 +27,8 @@ void FileCommands::conventAsBitmap() {
 
 void FileCommands::saveViewAsBitmapOrSay(const QString &fileName) {
     if (!saveViewAsBitmap(fileName))
-        QMessageBox::warning(
-            &m_window, QStringLiteral("Convent"),
-            QStringLiteral("The bitmap could not be written to\n%1").arg(fileName));
+        QMessageBox::warning(&m_window, tr("Convent"),
+                             tr("The bitmap could not be written to\n%1").arg(fileName));
 }
 
 bool FileCommands::saveViewAsBitmap(const QString &fileName) {
@@ -54,9 +52,9 @@ void FileCommands::editSource(const QString &picturePath) {
     if (editor.isEmpty()) return;
     const QFileInfo program(editor);
     if (!program.isFile()) {
-        QMessageBox::critical(&m_window, QStringLiteral("File Not Found"),
-                              QStringLiteral("Cannot find this file. \nPlease reset the "
-                                             "editor's command line."));
+        QMessageBox::critical(&m_window, tr("File Not Found"),
+                              tr("Cannot find this file. \nPlease reset the "
+                                 "editor's command line."));
         return;
     }
     // No shell: the picture's path reaches the editor whole, whatever blanks or shell
@@ -65,9 +63,9 @@ void FileCommands::editSource(const QString &picturePath) {
     // just found.
     const QStringList arguments = picturePath.isEmpty() ? QStringList() : QStringList{picturePath};
     if (!QProcess::startDetached(program.absoluteFilePath(), arguments)) {
-        QMessageBox::warning(&m_window, QStringLiteral("Edit Source"),
-                             QStringLiteral("Cannot start the editor:\n%1\nPlease check the "
-                                            "editor's command line in the options.")
+        QMessageBox::warning(&m_window, tr("Edit Source"),
+                             tr("Cannot start the editor:\n%1\nPlease check the "
+                                "editor's command line in the options.")
                                  .arg(editor));
     }
 }

@@ -3,6 +3,7 @@
 // the editor.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,8 @@ namespace pictavo {
 class DrawingSurface;
 
 class FileCommands {
+    Q_DECLARE_TR_FUNCTIONS(pictavo::FileCommands)
+
 public:
     // Dialogs and messages open over the window; the view is what is saved and copied.
     FileCommands(QWidget &window, const DrawingSurface &view) : m_window(window), m_view(view) {}

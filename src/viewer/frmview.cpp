@@ -321,7 +321,7 @@ void FrmView::setShowedIcon(const Picture &picture) {
     const QSize size = picture.naturalSize();
     m_controls.Picture1->setAccessibleDescription(
         AfterLast(IconPath(), QString(PathSeparator)) +
-        QStringLiteral(", %1 \u00d7 %2 pixels").arg(size.width()).arg(size.height()));
+        tr(", %1 \u00d7 %2 pixels").arg(size.width()).arg(size.height()));
     emit showedIconChanged(picture);
 }
 
@@ -336,13 +336,13 @@ void FrmView::ImageRefresh() {
 
 void FrmView::setStatusbar(const QString &text) {
     setPanelText(PanelName, text);
-    setWindowTitle(text + QStringLiteral(" - Pictavo"));
+    setWindowTitle(tr("%1 - Pictavo").arg(text));
 }
 
 // The picture shown before stays; the first panel says why this one is not shown.
 void FrmView::showRefusal(const QString &name, const QString &reason) {
     setStatusbar(name);
-    setPanelText(PanelName, QStringLiteral("%1: %2").arg(name, reason));
+    setPanelText(PanelName, tr("%1: %2").arg(name, reason));
 }
 
 QString FrmView::panelText(int number) const {

@@ -57,7 +57,7 @@ void SlideShowControl::applySpeed(qint16 boxIndex) {
     m_speedIndex = boxIndex;
     m_bar.setLevel(boxIndex + 1);
     m_interval = 100 + 200 * ((LastBox + 3) - (boxIndex + 1));
-    emit speedShown(QString::number(60000 / m_interval) + QStringLiteral("/Min"));
+    emit speedShown(tr("%1/Min").arg(60000 / m_interval));
     m_timer.setInterval(m_interval);
 }
 

@@ -12,6 +12,7 @@
 //   | [ name (spring) ][ size ][ zoom ][ speed ][ position ]            |
 //   +--------------------------------------------------------------------+
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLayout>
 #include <QMenu>
@@ -49,6 +50,11 @@ const std::array<SpeedBoxDesign, 12> SpeedBoxes = {{
 }};
 
 namespace {
+
+// The layout's texts belong to the viewer window's translation context.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(pictavo::FrmView)
+};
 
 QToolBar *makeToolbar(QWidget &client, const QRect &place) {
     auto *toolbar = new QToolBar(&client);
@@ -95,7 +101,7 @@ ViewControls buildViewControls(QWidget &client) {
     c.Picture2 = new DrawingSurface(&client);
     c.Picture2->setBackground(client.palette().color(QPalette::Button));
     c.Picture2->setGeometry(twipsRect(30, 105, 2175, 315));
-    c.Picture2->setAccessibleName(QStringLiteral("Slide show speed"));
+    c.Picture2->setAccessibleName(Text::tr("Slide show speed"));
     c.Picture2->setLevelRange(0, 12);  // the lit boxes; 0 before a speed is chosen
     for (int i = 0; i < 12; ++i) {
         const SpeedBoxDesign &box = SpeedBoxes[size_t(i)];
@@ -109,13 +115,13 @@ ViewControls buildViewControls(QWidget &client) {
 
     c.Pic2 = new DrawingSurface(&client);
     c.Pic2->setGeometry(twipsRect(5280, 90, 735, 330));
-    c.Pic2->setAccessibleName(QStringLiteral("Pen sample"));
+    c.Pic2->setAccessibleName(Text::tr("Pen sample"));
     c.SlideShow = new QTimer(&client);
     c.SlideShow->setInterval(100);
 
     c.Picture1 = new DrawingSurface(&client);
     c.Picture1->setGeometry(twipsRect(15, 465, 3900, 3900));
-    c.Picture1->setAccessibleName(QStringLiteral("View"));
+    c.Picture1->setAccessibleName(Text::tr("View"));
     c.Picture1->clear();
 
     for (int i = 0; i < 2; ++i) {
@@ -126,7 +132,7 @@ ViewControls buildViewControls(QWidget &client) {
 
     c.Toolbar2 = makeToolbar(client, twipsRect(2715, 60, 360, 390));
     c.Toolbar2Buttons.insert(int(Toolbar2Button::ActualSize),
-                             addButton(*c.Toolbar2, 1, QStringLiteral("Actual Size"), true));
+                             addButton(*c.Toolbar2, 1, Text::tr("Actual Size"), true));
 
     c.Spin2 = new SpinButton(&client);
     c.Spin2->setGeometry(twipsRect(2220, 90, 390, 330));
@@ -134,16 +140,15 @@ ViewControls buildViewControls(QWidget &client) {
     c.Toolbar1 = makeToolbar(client, twipsRect(3180, 60, 2055, 390));
     ActionArray &b = c.Toolbar1Buttons;
     using B = Toolbar1Button;
-    b.insert(int(B::Previous),
-             addButton(*c.Toolbar1, 2, QStringLiteral("View Preview Icon"), false));
-    b.insert(int(B::Next), addButton(*c.Toolbar1, 3, QStringLiteral("View Next Icon"), false));
+    b.insert(int(B::Previous), addButton(*c.Toolbar1, 2, Text::tr("View Preview Icon"), false));
+    b.insert(int(B::Next), addButton(*c.Toolbar1, 3, Text::tr("View Next Icon"), false));
     b[B::Next]->setObjectName(QStringLiteral("next"));
     b.insert(3, addSeparator(*c.Toolbar1));
     b.insert(int(B::SlideShow),
-             addButton(*c.Toolbar1, 4, QStringLiteral("Start Slider Show/Stop Slider Show"), true));
+             addButton(*c.Toolbar1, 4, Text::tr("Start Slider Show/Stop Slider Show"), true));
     b.insert(5, addSeparator(*c.Toolbar1));
-    b.insert(int(B::Pen), addButton(*c.Toolbar1, 5, QStringLiteral("Pen"), true));
-    b.insert(int(B::Clear), addButton(*c.Toolbar1, 6, QStringLiteral("Clear Pen Drawing"), false));
+    b.insert(int(B::Pen), addButton(*c.Toolbar1, 5, Text::tr("Pen"), true));
+    b.insert(int(B::Clear), addButton(*c.Toolbar1, 6, Text::tr("Clear Pen Drawing"), false));
 
     c.Spin1 = new SpinButton(&client);
     c.Spin1->setGeometry(twipsRect(6030, 90, 270, 330));
@@ -178,44 +183,55 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     const auto fill = [](QMenu *menu, ActionArray &items,
                          std::initializer_list<std::pair<int, const char *>> design) {
         for (const auto &[index, caption] : design) {
-            const QString text = QString::fromLatin1(caption);
-            items.insert(index,
-                         text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(text));
+            items.insert(index, qstrcmp(caption, "-") == 0 ? menu->addSeparator()
+                                                           : menu->addAction(Text::tr(caption)));
         }
     };
     const auto topMenu = [&](MainMenu index, const char *caption) {
-        QMenu *menu = bar.addMenu(QString::fromLatin1(caption));
+        QMenu *menu = bar.addMenu(Text::tr(caption));
         m.MnuMain.insert(int(index), menu->menuAction());
         return menu;
     };
 
-    QMenu *file = topMenu(MainMenu::File, "&File");
-    QMenu *viewTypes = file->addMenu(QStringLiteral("&View Types"));
+    QMenu *file = topMenu(MainMenu::File, QT_TRANSLATE_NOOP("pictavo::FrmView", "&File"));
+    QMenu *viewTypes = file->addMenu(Text::tr("&View Types"));
     m.MnuFile.insert(int(FileItem::ViewTypes), viewTypes->menuAction());
     fill(viewTypes, m.MnuFile1,
-         {{0, "&All Viewable Pics."},
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&All Viewable Pics.")},
           {1, "-"},
-          {2, "&Icon Files"},
-          {3, "&Bitmap Files"},
-          {4, "&WinMeta Files"}});
+          {2, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Icon Files")},
+          {3, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Bitmap Files")},
+          {4, QT_TRANSLATE_NOOP("pictavo::FrmView", "&WinMeta Files")}});
     for (QAction *item : std::as_const(m.MnuFile1)) item->setCheckable(!item->isSeparator());
     m.MnuFile1[ViewTypeItem::All]->setChecked(true);
-    fill(file, m.MnuFile, {{3, "-"}, {4, "&Convent As Bitmap"}, {5, "-"}, {6, "&Exit"}});
+    fill(file, m.MnuFile,
+         {{3, "-"},
+          {4, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Convent As Bitmap")},
+          {5, "-"},
+          {6, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Exit")}});
 
-    QMenu *edit = topMenu(MainMenu::Edit, "&Edit");
-    fill(edit, m.MnuEdit, {{0, "Co&py"}, {1, "-"}, {2, "Drawing &Pen"}, {3, "Pen &Color ..."}});
-    QMenu *width = edit->addMenu(QStringLiteral("Pen &Width"));
+    QMenu *edit = topMenu(MainMenu::Edit, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Edit"));
+    fill(edit, m.MnuEdit,
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "Co&py")},
+          {1, "-"},
+          {2, QT_TRANSLATE_NOOP("pictavo::FrmView", "Drawing &Pen")},
+          {3, QT_TRANSLATE_NOOP("pictavo::FrmView", "Pen &Color ...")}});
+    QMenu *width = edit->addMenu(Text::tr("Pen &Width"));
     m.MnuEdit.insert(int(EditItem::PenWidth), width->menuAction());
     fill(width, m.MnuWidth,
-         {{0, "&Fatter"},
-          {1, "&Thinner"},
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Fatter")},
+          {1, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Thinner")},
           {2, "-"},
-          {4, "1 Pixel"},
-          {5, "2 Pixel"},
-          {6, "4 Pixel"},
-          {7, "8 Pixel"}});
+          {4, QT_TRANSLATE_NOOP("pictavo::FrmView", "1 Pixel")},
+          {5, QT_TRANSLATE_NOOP("pictavo::FrmView", "2 Pixel")},
+          {6, QT_TRANSLATE_NOOP("pictavo::FrmView", "4 Pixel")},
+          {7, QT_TRANSLATE_NOOP("pictavo::FrmView", "8 Pixel")}});
     fill(edit, m.MnuEdit,
-         {{5, "C&lear Board"}, {6, "-"}, {7, "&Slide Show"}, {8, "-"}, {9, "&Edit Source"}});
+         {{5, QT_TRANSLATE_NOOP("pictavo::FrmView", "C&lear Board")},
+          {6, "-"},
+          {7, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Slide Show")},
+          {8, "-"},
+          {9, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Edit Source")}});
     m.MnuEdit[EditItem::Pen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m.MnuEdit[EditItem::PenColour]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m.MnuEdit[EditItem::ClearBoard]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -223,15 +239,20 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     m.MnuEdit[EditItem::Pen]->setCheckable(true);
     m.MnuEdit[EditItem::SlideShow]->setCheckable(true);
 
-    QMenu *view = topMenu(MainMenu::View, "&View");
-    fill(view, m.MnuView, {{0, "&Actual Size Window"}, {1, "-"}});
-    m.zoomMenu = view->addMenu(QStringLiteral("&Zoom Size"));
+    QMenu *view = topMenu(MainMenu::View, QT_TRANSLATE_NOOP("pictavo::FrmView", "&View"));
+    fill(view, m.MnuView,
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Actual Size Window")}, {1, "-"}});
+    m.zoomMenu = view->addMenu(Text::tr("&Zoom Size"));
     m.MnuView.insert(int(ViewItem::ZoomSize), m.zoomMenu->menuAction());
     fill(m.zoomMenu, m.MnuZoom,
          {{0, "50%"}, {1, "100%"}, {2, "200%"}, {3, "300%"}, {4, "400%"}, {5, "800%"}});
     for (QAction *item : std::as_const(m.MnuZoom)) item->setCheckable(true);
     fill(view, m.MnuView,
-         {{3, "-"}, {4, "&Next Icon"}, {5, "&Prev Icon"}, {6, "-"}, {7, "&Multi Icon Browser"}});
+         {{3, "-"},
+          {4, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Next Icon")},
+          {5, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Prev Icon")},
+          {6, "-"},
+          {7, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Multi Icon Browser")}});
     m.MnuView[ViewItem::ActualSize]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     m.MnuView[ViewItem::ActualSize]->setCheckable(true);
     m.MnuView[ViewItem::Browser]->setCheckable(true);
@@ -240,17 +261,24 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     m.MnuZoom[ZoomItem::Actual]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     m.MnuZoom[ZoomItem::Eightfold]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
-    QMenu *options = topMenu(MainMenu::Options, "&Options");
-    fill(options, m.MnuOpt, {{0, "&General Options ..."}, {1, "-"}});
+    QMenu *options = topMenu(MainMenu::Options, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Options"));
+    fill(options, m.MnuOpt,
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&General Options ...")}, {1, "-"}});
 
-    m.favouritMenu = topMenu(MainMenu::Favourit, "&Favourit");
+    m.favouritMenu =
+        topMenu(MainMenu::Favourit, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Favourit"));
     fill(m.favouritMenu, m.MnuFav,
-         {{0, "&Add New Fav. Folder"}, {1, "&Show Fav. Folders"}, {2, "-"}});
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Add New Fav. Folder")},
+          {1, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Show Fav. Folders")},
+          {2, "-"}});
     m.MnuFav[FavItem::AddFolder]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     m.MnuFav[FavItem::ShowFolders]->setCheckable(true);
 
-    QMenu *help = topMenu(MainMenu::Help, "&Help");
-    fill(help, m.MnuHelp, {{0, "&Content"}, {1, "-"}, {3, "&About"}});
+    QMenu *help = topMenu(MainMenu::Help, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Help"));
+    fill(help, m.MnuHelp,
+         {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Content")},
+          {1, "-"},
+          {3, QT_TRANSLATE_NOOP("pictavo::FrmView", "&About")}});
     m.MnuHelp[HelpItem::Content]->setShortcut(QKeySequence(Qt::Key_F1));
     m.MnuHelp[HelpItem::About]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
     return m;

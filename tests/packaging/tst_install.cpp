@@ -80,7 +80,7 @@ private slots:
             "share/thumbnailers/pictavo.thumbnailer",
             "share/man/man1/pictavo.1.gz",
             "share/man/man1/pictavo-convert.1.gz",
-            "share/doc/pictavo/LICENSE",
+            "share/doc/pictavo/copyright",
         };
         for (int side : kIconSides)
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/pictavo.png").arg(side);
