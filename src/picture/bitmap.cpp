@@ -8,12 +8,16 @@
 namespace pictavo {
 
 namespace {
+Picture::Loaded oneImage(const QImage &image, int bitCount) {
+    RasterImage raster;
+    raster.image = image;
+    raster.bitCount = bitCount;
+    return {Picture(std::make_shared<RasterPicture>(QList<RasterImage>{raster})), LoadError::None};
+}
+
 Picture::Loaded fromDib(const DibImage &dib) {
     if (!dib.ok()) return {{}, dib.error == LoadError::None ? LoadError::Corrupt : dib.error};
-    RasterImage image;
-    image.image = dib.image;
-    image.bitCount = dib.bitCount;
-    return {Picture(std::make_shared<RasterPicture>(QList<RasterImage>{image})), LoadError::None};
+    return oneImage(dib.image, dib.bitCount);
 }
 }  // namespace
 
@@ -28,7 +32,7 @@ Picture::Loaded loadPackedDib(const QByteArray &bytes) {
 Picture::Loaded loadQtImage(const QByteArray &bytes) {
     const ReadImage read = readImage(bytes, nullptr, dibPixelLimit());
     if (read.error != LoadError::None) return {{}, read.error};
-    return {Picture(std::make_shared<RasterPicture>(QList<QImage>{read.image})), LoadError::None};
+    return oneImage(read.image, read.bitCount);
 }
 
 }  // namespace pictavo

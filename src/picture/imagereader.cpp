@@ -46,12 +46,12 @@ ImageHeader probeImage(QByteArrayView data, const char *format, qint64 pixelLimi
 
 ReadImage readImage(QByteArrayView data, const char *format, qint64 pixelLimit) {
     LimitedReader reader(data, format);
-    if (const ImageHeader header = reader.header(pixelLimit); header.error != LoadError::None)
-        return {{}, header.error};
+    const ImageHeader header = reader.header(pixelLimit);
+    if (header.error != LoadError::None) return {{}, 0, header.error};
     QImage image = reader.read();
-    if (image.isNull()) return {{}, LoadError::Corrupt};
+    if (image.isNull()) return {{}, 0, LoadError::Corrupt};
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    return {image, LoadError::None};
+    return {image, header.bitCount, LoadError::None};
 }
 
 int choiceBitCount(QImage::Format format) {

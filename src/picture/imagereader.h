@@ -21,7 +21,8 @@ struct ImageHeader {
 ImageHeader probeImage(QByteArrayView data, const char *format, qint64 pixelLimit);
 
 struct ReadImage {
-    QImage image;  // Format_ARGB32 when it has alpha, else Format_RGB32
+    QImage image;      // Format_ARGB32 when it has alpha, else Format_RGB32
+    int bitCount = 0;  // of the file's own format, as probeImage gives it
     LoadError error = LoadError::None;
 };
 ReadImage readImage(QByteArrayView data, const char *format, qint64 pixelLimit);
