@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The view's repaint on a zoom change, for an EMF of about four million records: painted
-// afresh each time (as before the render cache) and served from the cache once both sizes
-// have been painted once.
+// afresh each time (as before the render cache), served from the cache once both sizes have
+// been painted once, and painted at a size not painted before as the view does it: the
+// window's thread plays its share and a worker finishes the picture.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 
 #include "picture/picture.h"
+#include "picture/progressiverenderer.h"
 #include "picture/rendercache.h"
 #include "support/metafilewriter.h"
 
@@ -60,6 +62,40 @@ void zoomChangeFromRenderCache(benchmark::State &state) {
     }
 }
 BENCHMARK(zoomChangeFromRenderCache)->Unit(benchmark::kMillisecond);
+
+// What a first paint at a new size costs the window's thread.
+void zoomChangeFirstPaintOnWindowThread(benchmark::State &state) {
+    const Picture &picture = largeEmf();
+    if (picture.isEmpty()) state.SkipWithError("the EMF was refused");
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RenderCache cache;
+        auto renderer = std::make_unique<ProgressiveRenderer>(nullptr, cache);
+        state.ResumeTiming();
+        const QImage view = renderer->render({picture, ViewSize, Sizes[k++ % 2], Qt::white});
+        benchmark::DoNotOptimize(view.constBits());
+        state.PauseTiming();
+        renderer.reset();  // cancels the worker
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(zoomChangeFirstPaintOnWindowThread)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same paint until the whole picture is there: the worker plays every record.
+void zoomChangeFirstPaintFinished(benchmark::State &state) {
+    const Picture &picture = largeEmf();
+    if (picture.isEmpty()) state.SkipWithError("the EMF was refused");
+    int k = 0;
+    for (auto _ : state) {
+        RenderCache cache;
+        ProgressiveRenderer renderer(nullptr, cache);
+        renderer.render({picture, ViewSize, Sizes[k++ % 2], Qt::white});
+        renderer.finish();
+        benchmark::DoNotOptimize(cache.find({picture, ViewSize, Sizes[(k - 1) % 2], Qt::white}));
+    }
+}
+BENCHMARK(zoomChangeFirstPaintFinished)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

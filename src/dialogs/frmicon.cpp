@@ -8,7 +8,7 @@
 #include "common/twips.h"
 #include "common/windowplace.h"
 #include "controls/accessibility.h"
-#include "picture/rendercache.h"
+#include "picture/progressiverenderer.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
 
@@ -31,9 +31,16 @@ QSize actualSizeWindowTwips(QSize box, int border, int caption) {
     return QSize(box.width() + borders + 60, box.height() + caption * TwipsPerPixel + borders + 60);
 }
 
-NaturalImageBox::NaturalImageBox(QWidget *parent) : QFrame(parent) {
+NaturalImageBox::NaturalImageBox(QWidget *parent)
+    : QFrame(parent), m_renderer(new ProgressiveRenderer(this)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(BoxBorder);
+    connect(m_renderer, &ProgressiveRenderer::finished, this,
+            [this](const QImage &whole, qint64 partialKey) {
+                if (m_rendered.cacheKey() != partialKey) return;
+                m_rendered = whole;
+                update();
+            });
 }
 
 void NaturalImageBox::setPicture(const Picture &picture) {
@@ -55,9 +62,9 @@ void NaturalImageBox::render() {
     if (inside.isEmpty()) {
         m_rendered = QImage();
     } else {
-        m_rendered = RenderCache::shared().render(m_picture, inside,
-                                                  QRect(QPoint(0, 0), m_picture.naturalSize()),
-                                                  palette().color(QPalette::Window));
+        m_rendered =
+            m_renderer->render({m_picture, inside, QRect(QPoint(0, 0), m_picture.naturalSize()),
+                                palette().color(QPalette::Window)});
     }
     update();
 }

@@ -13,6 +13,8 @@
 
 namespace pictavo {
 
+class ProgressiveRenderer;
+
 // Sizes, in twips, of the window around an image box of the given size: a border allowance
 // on each side, a caption allowance (kept although the window shows no caption) and 60 twips.
 QSize actualSizeWindowTwips(QSize imageBoxTwips, int borderPixels, int captionPixels);
@@ -41,6 +43,7 @@ private:
 
     Picture m_picture;
     QImage m_rendered;
+    ProgressiveRenderer *m_renderer;
 };
 
 class FrmIcon : public QWidget {

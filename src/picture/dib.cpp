@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "dib.h"
 
-#include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+
+#include "imagereader.h"
 
 namespace pictavo {
 
@@ -333,18 +334,8 @@ bool decodeRle(QByteArrayView data, bool rle4, const Palette &palette, QImage &i
 }
 
 DibImage fromEmbedded(QByteArrayView bits, quint32 compression, qint64 pixelLimit) {
-    if (compression == BiPng && !pngChunksFit(bits)) return {{}, {}, 0, LoadError::Truncated};
-    QByteArray data = bits.toByteArray();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, compression == BiPng ? "png" : "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid()) return {{}, {}, 0, LoadError::Corrupt};
-    if (qint64(size.width()) * size.height() > pixelLimit) return {{}, {}, 0, LoadError::TooLarge};
-    QImage image = reader.read();
-    if (image.isNull()) return {{}, {}, 0, LoadError::Corrupt};
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    return {image, {}, 0, LoadError::None};
+    const ReadImage read = readImage(bits, compression == BiPng ? "png" : "jpeg", pixelLimit);
+    return {read.image, {}, 0, read.error};
 }
 
 // Settles the image's format from the alpha values of the decoded rows [first, last); rows

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Icon and cursor files: a directory of images, each a DIB (colours plus AND mask) or a PNG.
-#include <QBuffer>
-#include <QImageReader>
 #include <QtEndian>
 
 #include "dib.h"
 #include "formats.h"
+#include "imagereader.h"
 #include "rasterpicture.h"
 
 namespace pictavo {
@@ -16,33 +15,12 @@ namespace {
 constexpr int kMaxImages = 512;
 constexpr int kDirectoryEntryBytes = 16;
 
-// A PNG image's size and depth from its header, without decoding it.
-LoadError probePng(QByteArrayView data, qint64 pixelLimit, PendingImage &out) {
-    if (!pngChunksFit(data)) return LoadError::Truncated;
-    QByteArray copy = data.toByteArray();
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid()) return LoadError::Corrupt;
-    if (qint64(size.width()) * size.height() > pixelLimit) return LoadError::TooLarge;
-    const QPixelFormat format = QImage::toPixelFormat(reader.imageFormat());
-    const bool alpha = format.alphaUsage() == QPixelFormat::UsesAlpha;
-    const int depth = int(format.bitsPerPixel());
-    out.size = size;
-    out.bitCount = alpha || depth != 32 ? depth : 24;
-    return LoadError::None;
-}
-
+// A PNG image of the size its header gave.
 LoadError decodePng(QByteArrayView data, QSize size, RasterImage &out) {
-    QByteArray copy = data.toByteArray();
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QImage image = reader.read();
-    if (image.isNull() || image.size() != size) return LoadError::Corrupt;
-    out.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                              : QImage::Format_RGB32);
+    const ReadImage read = readImage(data, "png", qint64(size.width()) * size.height());
+    if (read.error != LoadError::None) return read.error;
+    if (read.image.size() != size) return LoadError::Corrupt;
+    out.image = read.image;
     return LoadError::None;
 }
 
@@ -131,7 +109,10 @@ Picture::Loaded loadIconFile(const QByteArray &bytes) {
             // colour table are common), so each image may read up to the end of the file.
             const QByteArrayView data = QByteArrayView(bytes).sliced(offset);
             if (data.startsWith("\x89PNG\r\n\x1a\n")) {
-                error = probePng(data, budget, image);
+                const ImageHeader header = probeImage(data, "png", budget);
+                error = header.error;
+                image.size = header.size;
+                image.bitCount = header.bitCount;
                 image.decode = [bytes, offset, size = image.size](RasterImage &out) {
                     return decodePng(QByteArrayView(bytes).sliced(offset), size, out);
                 };

@@ -102,21 +102,7 @@ bool paintWithRasterOps(QPainter &painter, const QRect &target, const RasterImag
     return true;
 }
 
-QList<RasterImage> asRasterImages(const QList<QImage> &images) {
-    QList<RasterImage> entries;
-    for (const QImage &image : images) {
-        RasterImage entry;
-        entry.bitCount = image.hasAlphaChannel() || image.depth() != 32 ? image.depth() : 24;
-        entry.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                    : QImage::Format_RGB32);
-        entries.append(entry);
-    }
-    return entries;
-}
-
 }  // namespace
-
-RasterPicture::RasterPicture(const QList<QImage> &images) : RasterPicture(asRasterImages(images)) {}
 
 RasterPicture::RasterPicture(QList<RasterImage> images, bool cursor) : m_cursor(cursor) {
     for (RasterImage &image : images) {

@@ -43,7 +43,6 @@ struct PendingImage {
 
 class RasterPicture : public PictureSource {
 public:
-    explicit RasterPicture(const QList<QImage> &images);
     explicit RasterPicture(QList<RasterImage> images, bool cursor = false);
     // Decodes the natural image at once (the one shown first); check naturalError().
     explicit RasterPicture(std::vector<PendingImage> images, bool cursor = false);

@@ -13,25 +13,39 @@
 
 namespace pictavo {
 
+// The picture painted into target on an image of the canvas size filled with the background.
+struct RenderRequest {
+    Picture picture;
+    QSize canvas;
+    QRect target;
+    QColor background;
+    bool operator==(const RenderRequest &other) const {
+        return picture == other.picture && canvas == other.canvas && target == other.target &&
+               background.rgba() == other.background.rgba();
+    }
+    // Paints it afresh, within the playback budget of the calling thread.
+    QImage paint() const;
+};
+
 class RenderCache {
 public:
     // Keeps the most recent renderings up to this many bytes of pixels in all.
     explicit RenderCache(qsizetype budgetBytes = 64 << 20) : m_budget(budgetBytes) {}
 
-    // The picture painted into target on an image of the canvas size filled with the
-    // background; the same image (shared, not copied) on each call with the same arguments.
+    // The rendering asked for, painted now unless it is kept; the same image (shared, not
+    // copied) on each call with the same arguments.
     QImage render(const Picture &picture, QSize canvas, const QRect &target,
                   const QColor &background);
+    // The kept rendering, or a null image.
+    QImage find(const RenderRequest &request);
+    void insert(const RenderRequest &request, const QImage &image);
 
     // The cache shared by the program's windows.
     static RenderCache &shared();
 
 private:
     struct Entry {
-        Picture picture;
-        QSize canvas;
-        QRect target;
-        QRgb background;
+        RenderRequest request;
         QImage image;
     };
     std::list<Entry> m_entries;  // most recent first

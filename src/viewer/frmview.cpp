@@ -23,7 +23,7 @@
 #include "filecommands.h"
 #include "navigation.h"
 #include "pen.h"
-#include "picture/rendercache.h"
+#include "picture/progressiverenderer.h"
 #include "slideshow.h"
 #include "viewsettings.h"
 #include "zoom.h"
@@ -73,6 +73,7 @@ FrmView::FrmView(QWidget *parent)
     m_favourites = std::make_unique<FavouritesMenu>(*m.favouritMenu, m.MnuFav, *this);
     m_settings = std::make_unique<ViewSettings>(ViewSettings::Parts{
         *this, c.Image1, *m_navigation, *m_zoom, *m_pen, *m_slideShow, *m_favourites});
+    m_renderer = new ProgressiveRenderer(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(twipsToPixels(1425), twipsToPixels(1695));
     connectHandlers();
@@ -122,6 +123,14 @@ void FrmView::connectHandlers() {
             [this](const QString &text) { setPanelText(PanelPosition, text); });
 
     connect(m_zoom.get(), &ZoomControl::resized, this, &FrmView::ImageRefresh);
+    connect(m_renderer, &ProgressiveRenderer::finished, this,
+            [this](const QImage &whole, qint64 partialKey) {
+                DrawingSurface &view = *m_controls.Picture1;
+                // What the pen drew on the part shown meanwhile is not painted over.
+                if (view.image().cacheKey() != partialKey) return;
+                view.image() = whole;
+                view.update();
+            });
     connect(m_zoom.get(), &ZoomControl::sizeShown, this,
             [this](const QString &text) { setPanelText(PanelSize, text); });
     connect(m_zoom.get(), &ZoomControl::zoomShown, this,
@@ -208,13 +217,17 @@ void FrmView::Toolbar1ButtonClick(int button) {
 }
 
 void FrmView::MnuFileClick(int index) {
-    if (index == int(FileItem::ConventAsBitmap)) m_fileCommands->conventAsBitmap();
+    if (index == int(FileItem::ConventAsBitmap)) {
+        m_renderer->finish();  // the bitmap holds the whole picture
+        m_fileCommands->conventAsBitmap();
+    }
     if (index == int(FileItem::Exit)) close();
 }
 
 void FrmView::MnuEditClick(int index) {
     switch (EditItem(index)) {
         case EditItem::Copy:
+            m_renderer->finish();  // the copy holds the whole picture
             m_fileCommands->copyView();
             break;
         case EditItem::Pen:
@@ -316,8 +329,8 @@ void FrmView::ImageRefresh() {
     DrawingSurface &view = *m_controls.Picture1;
     const PictureHolder &holder = m_controls.Image1;
     const QRect target(0, 0, twipsToPixels(holder.width), twipsToPixels(holder.height));
-    view.image() = RenderCache::shared().render(holder.picture, view.image().size(), target,
-                                                view.background());
+    view.image() =
+        m_renderer->render({holder.picture, view.image().size(), target, view.background()});
     view.update();
 }
 

@@ -15,6 +15,7 @@ class CompanionWindows;
 class FavouritesMenu;
 class FileCommands;
 class PenControl;
+class ProgressiveRenderer;
 class SlideShowControl;
 class ViewNavigation;
 class ViewSettings;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<PenControl> m_pen;
     std::unique_ptr<FavouritesMenu> m_favourites;
     std::unique_ptr<ViewSettings> m_settings;
+    ProgressiveRenderer *m_renderer = nullptr;
 };
 
 }  // namespace pictavo

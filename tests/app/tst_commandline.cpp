@@ -22,6 +22,7 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -29,10 +30,6 @@ using namespace pictavo;
 using namespace pictavo::testsupport;
 
 namespace {
-
-QRgb viewPixel(FrmView &view) {
-    return view.controls().Picture1->image().pixel(10, 10) | 0xFF000000u;
-}
 
 int checkedViewType(FrmView &view) {
     for (auto it = view.menus().MnuFile1.begin(); it != view.menus().MnuFile1.end(); ++it)
@@ -110,7 +107,7 @@ private slots:
         QCOMPARE(view.controls().File1->selectedName(), file);
         QCOMPARE(view.windowTitle(), caption);
         QCOMPARE(view.panelText(5), position);
-        QCOMPARE(viewPixel(view), pixel);
+        QCOMPARE(viewPixel(view, 10, 10), pixel);
         QCOMPARE(QFileInfo(view.IconPath()), QFileInfo(m_dir.filePath(file)));
     }
 
@@ -120,7 +117,7 @@ private slots:
         QCOMPARE(view.controls().Dir1->path(), QDir(m_dir.filePath("sub")).canonicalPath());
         QCOMPARE(view.windowTitle(), QStringLiteral("Only.Ico - Pictavo"));
         QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
-        QCOMPARE(viewPixel(view), QColor(Qt::yellow).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::yellow).rgb());
     }
 
     void missingPathChangesNothing() {
@@ -155,7 +152,7 @@ private slots:
         QVERIFY(startUp(m_dir.filePath(QStringLiteral("c_blue.bmp"))));
         FrmView &view = forms::View();
         QCOMPARE(view.windowTitle(), QStringLiteral("C_Blue.Bmp - Pictavo"));
-        QCOMPARE(viewPixel(view), QColor(Qt::blue).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::blue).rgb());
     }
 
     void versionAndHelpNeedNoDisplay_data() {

@@ -729,6 +729,18 @@ QByteArray EmfPlusWriter::take() {
 
 // ---- samples ----
 
+QByteArray halvesEmf(QColor colour, int idleRecords) {
+    constexpr quint32 NullPen = 0x80000008;
+    EmfWriter e(QSize(100, 100));
+    e.selectObject(NullPen);
+    e.createBrush(1, 0, colour);
+    e.selectObject(1);
+    e.rectangle(QRect(0, 0, 50, 100));
+    for (int i = 0; i < idleRecords; ++i) e.setBkMode(1);
+    e.rectangle(QRect(50, 0, 50, 100));
+    return e.finish();
+}
+
 QList<QPair<QString, QByteArray>> sampleMetafiles() {
     QList<QPair<QString, QByteArray>> samples;
 

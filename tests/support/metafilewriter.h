@@ -228,6 +228,10 @@ private:
     QByteArray m_records;
 };
 
+// A 100 x 100 EMF filled in the colour on the left, then the given number of records that
+// draw nothing, then filled on the right: a playback cut short shows the left half alone.
+QByteArray halvesEmf(QColor colour, int idleRecords);
+
 // Sample pictures for the program's samples folder: (file name, bytes).
 QList<QPair<QString, QByteArray>> sampleMetafiles();
 

@@ -39,6 +39,16 @@ inline QString describeRect(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Which halves of a picture drawn in two hold the colour, read across its middle: "LR" both,
+// "L-" the left alone, "--" neither.
+inline QString halvesIn(const QImage &image, QColor colour) {
+    const int y = image.height() / 2;
+    const auto half = [&](int x, QChar letter) {
+        return near(image.pixel(x, y), colour) ? letter : QChar(u'-');
+    };
+    return QString(half(image.width() / 4, u'L')) + half(image.width() * 3 / 4, u'R');
+}
+
 // Red, green / blue, yellow in a 2 x 2 image.
 inline QImage quadrants() {
     QImage quad(2, 2, QImage::Format_RGB32);

@@ -15,6 +15,7 @@
 #include "dialogs/frmicon.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -22,18 +23,6 @@ using namespace pictavo;
 using namespace pictavo::testsupport;
 
 namespace {
-
-void makeIcons(const QString &folder, int count) {
-    for (int i = 0; i < count; ++i)
-        QVERIFY(writeFile(QStringLiteral("%1/icon_%2.ico").arg(folder).arg(i, 2, 10, QChar(u'0')),
-                          solidIcon(QColor::fromHsv(i * 30, 255, 230))));
-}
-
-void clickFile(FrmView &view, int row) {
-    FileList &list = *view.controls().File1;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualRect(list.model()->index(row, 0)).center());
-}
 
 // The first interface of the role in the tree under the root, depth first.
 QAccessibleInterface *findRole(QAccessibleInterface *root, QAccessible::Role role) {
@@ -61,7 +50,7 @@ private slots:
 
     void statusBarReadsItsFivePanelsAfterAClick() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 12);
+        writeColourIcons(dir.path(), 12);
         FrmView &view = m_session->view();
         view.controls().Dir1->setPath(dir.path());
         clickFile(view, 2);
@@ -82,7 +71,7 @@ private slots:
 
     void viewIsNamedAndDescribesTheFileShown() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 3);
+        writeColourIcons(dir.path(), 3);
         FrmView &view = m_session->view();
         view.controls().Dir1->setPath(dir.path());
         clickFile(view, 1);

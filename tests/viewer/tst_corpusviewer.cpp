@@ -7,6 +7,7 @@
 #include "controls/drawingsurface.h"
 #include "controls/filelist.h"
 #include "support/corpus.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -54,7 +55,7 @@ private slots:
         FrmView &view = session.view();
         view.menus().MnuZoom[2]->trigger();  // 64 pixels
         view.setIconPath(path);
-        const QImage &image = view.controls().Picture1->image();
+        const QImage &image = viewImage(view);
         bool inkInside = false, inkOutside = false;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {

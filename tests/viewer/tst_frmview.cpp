@@ -23,6 +23,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/filecommands.h"
 #include "viewer/frmview.h"
@@ -31,31 +32,7 @@
 using namespace pictavo;
 using namespace pictavo::testsupport;
 
-namespace {
-
-// Twelve icons of distinct colours, named so that sorting puts them in colour order.
-QColor colourOf(int i) {
-    return QColor::fromHsv(i * 30, 255, 230);
-}
-
-void makeTwelveIcons(const QString &folder) {
-    for (int i = 0; i < 12; ++i)
-        QVERIFY(writeFile(QStringLiteral("%1/icon_%2.ico").arg(folder).arg(i, 2, 10, QChar(u'0')),
-                          solidIcon(colourOf(i))));
-}
-
-QRgb viewPixel(FrmView &view, int x, int y) {
-    return view.controls().Picture1->image().pixel(x, y) | 0xFF000000u;
-}
-
-void clickFile(FrmView &view, int row) {
-    FileList &list = *view.controls().File1;
-    list.scrollTo(list.model()->index(row, 0));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualRect(list.model()->index(row, 0)).center());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestFrmView : public QObject {
     Q_OBJECT
@@ -87,14 +64,14 @@ private slots:
 
     void clickingAFileShowsIt() {
         QTemporaryDir dir;
-        makeTwelveIcons(dir.path());
+        writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
         view.controls().Dir1->setPath(dir.path());
         QCOMPARE(view.panelText(5), QStringLiteral("0/12"));
 
         clickFile(view, 2);
-        QCOMPARE(viewPixel(view, 128, 128), colourOf(2).rgb());
-        QCOMPARE(viewPixel(view, 255, 255), colourOf(2).rgb());  // a 256-pixel square at 0,0
+        QCOMPARE(viewPixel(view, 128, 128), iconColour(2).rgb());
+        QCOMPARE(viewPixel(view, 255, 255), iconColour(2).rgb());  // a 256-pixel square at 0,0
         QCOMPARE(viewPixel(view, 257, 100), qRgb(255, 255, 255));
         QCOMPARE(view.panelText(1), QStringLiteral("Icon_02.Ico"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_02.Ico - Pictavo"));
@@ -104,7 +81,7 @@ private slots:
 
     void folderWithoutMatchesKeepsThePicture() {
         QTemporaryDir dir;
-        makeTwelveIcons(dir.path());
+        writeColourIcons(dir.path(), 12);
         QDir(dir.path()).mkdir(QStringLiteral("empty"));
         writeFile(dir.filePath(QStringLiteral("empty/readme.txt")), "not a picture");
         FrmView &view = *m_view;
@@ -115,7 +92,7 @@ private slots:
         QCOMPARE(view.panelText(5), QStringLiteral("0/0"));
         QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
-        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
     }
 
     void unloadableFileKeepsThePictureButMovesTheNames() {
@@ -192,11 +169,11 @@ private slots:
 
     void iconPathSelectsTheFirstFile() {
         QTemporaryDir dir;
-        makeTwelveIcons(dir.path());
+        writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
         QCOMPARE(view.controls().File1->listIndex(), 0);
-        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
         QCOMPARE(view.panelText(5), QStringLiteral("1/12"));
         QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
 
@@ -204,7 +181,7 @@ private slots:
         view.setIconPath(dir.filePath(QStringLiteral("gone")));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("gone")));
         QCOMPARE(view.controls().Dir1->path(), QDir::cleanPath(dir.path()));
-        QCOMPARE(viewPixel(view, 10, 10), colourOf(0).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
     }
 
     // A favourite on another volume: the folder list is set first, then the drive list,
@@ -214,7 +191,7 @@ private slots:
         if (!other.isValid() || DriveList::driveOf(other.path()) ==
                                     DriveList::driveOf(QCoreApplication::applicationDirPath()))
             QSKIP("needs a second writable volume at /dev/shm");
-        makeTwelveIcons(other.path());
+        writeColourIcons(other.path(), 12);
         FrmView &view = *m_view;
         QVERIFY(writeNumberedList(Reg(), schema::Favourit, schema::FavPrefix, {other.path()}));
         view.RestoreFav();
@@ -235,7 +212,7 @@ private slots:
     // nothing to be stored at close.
     void focusInFileListAfterViewTypeChangeShowsNothing() {
         QTemporaryDir dir;
-        makeTwelveIcons(dir.path());
+        writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
         view.controls().Dir1->setPath(dir.path());
         view.menus().MnuFile1[2]->trigger();

@@ -19,6 +19,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 #include "viewer/slideshow.h"
@@ -27,16 +28,6 @@ using namespace pictavo;
 using namespace pictavo::testsupport;
 
 namespace {
-
-QColor colourOf(int i) {
-    return QColor(QColor::fromHsv(i * 40, 255, 230).rgb());
-}
-
-void makeIcons(const QString &folder, int count) {
-    for (int i = 0; i < count; ++i)
-        QVERIFY(writeFile(QStringLiteral("%1/icon_%2.ico").arg(folder).arg(i, 2, 10, QChar(u'0')),
-                          solidIcon(colourOf(i))));
-}
 
 // The bar's fills as letters: G, Y, R bright green, yellow, red; K black; g, y, r their dim
 // twins; k grey (dim black).
@@ -246,7 +237,7 @@ private slots:
 
     void restartWithAStoredSpeed() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 3);
+        writeColourIcons(dir.path(), 3);
         CReg &reg = Reg();
         reg.setSection(schema::StartUp);
         QVERIFY(reg.SaveKey(schema::Speed, QStringLiteral("5")));
@@ -286,7 +277,7 @@ private slots:
 
     void tickWrapsFromLastToFirst() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 3);
+        writeColourIcons(dir.path(), 3);
         FrmView &view = *m_view;
         view.controls().Dir1->setPath(dir.path());
         FileList &list = *view.controls().File1;
@@ -300,7 +291,7 @@ private slots:
         QCOMPARE(view.panelText(5), QStringLiteral("1/3"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_00.ico")));
-        QCOMPARE(QColor(view.controls().Picture1->image().pixel(5, 5)), colourOf(0));
+        QCOMPARE(viewPixel(view, 5, 5), iconColour(0).rgb());
 
         QVERIFY(ticks.wait());
         QCOMPARE(list.listIndex(), 1);
@@ -309,7 +300,7 @@ private slots:
 
     void oneFileIsShownAgainOnEveryTick() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 1);
+        writeColourIcons(dir.path(), 1);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
         DrawingSurface &board = *view.controls().Picture1;
@@ -318,7 +309,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             board.clear();
             QVERIFY(ticks.wait());
-            QCOMPARE(QColor(board.image().pixel(5, 5)), colourOf(0));
+            QCOMPARE(QColor(board.image().pixel(5, 5)), iconColour(0));
             QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
         }
     }
@@ -338,7 +329,7 @@ private slots:
 
     void holdingTheMouseOnTheViewPauses() {
         QTemporaryDir dir;
-        makeIcons(dir.path(), 3);
+        writeColourIcons(dir.path(), 3);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
         DrawingSurface *board = view.controls().Picture1;

@@ -16,6 +16,7 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -25,14 +26,6 @@ using namespace pictavo::testsupport;
 namespace {
 
 const QRgb White = qRgb(255, 255, 255);
-
-QColor colourOf(int i) {
-    return QColor::fromHsv(i * 50, 255, 230);
-}
-
-QRgb viewPixel(FrmView &view, int x, int y) {
-    return view.controls().Picture1->image().pixel(x, y) | 0xFF000000u;
-}
 
 void clickButton(FrmView &view, Toolbar1Button button) {
     QAction *action = view.controls().Toolbar1Buttons[button];
@@ -60,7 +53,7 @@ class TestToolbar : public QObject {
     void openFolderOf(int count, QTemporaryDir &dir) {
         for (int i = 0; i < count; ++i)
             QVERIFY(writeFile(dir.filePath(QStringLiteral("icon_%1.ico").arg(i)),
-                              solidIcon(colourOf(i))));
+                              solidIcon(iconColour(i))));
         m_view->controls().Dir1->setPath(dir.path());
     }
 
@@ -125,7 +118,7 @@ private slots:
             QCOMPARE(view.IconPath(), QString());  // shown with the index -1
             return;
         }
-        QCOMPARE(viewPixel(view, 10, 10), colourOf(expected).rgb());
+        QCOMPARE(viewPixel(view, 10, 10), iconColour(expected).rgb());
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_%1.ico").arg(expected)));
         QCOMPARE(view.panelText(5), QStringLiteral("%1/%2").arg(expected + 1).arg(count));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_%1.Ico - Pictavo").arg(expected));
@@ -145,7 +138,7 @@ private slots:
         QCOMPARE(viewPixel(view, 30, 150), qRgb(0, 0, 0));
         clickButton(view, Toolbar1Button::Clear);
         QCOMPARE(viewPixel(view, 30, 150), White);
-        QCOMPARE(viewPixel(view, 63, 63), colourOf(0).rgb());  // still at 200%
+        QCOMPARE(viewPixel(view, 63, 63), iconColour(0).rgb());  // still at 200%
         QCOMPARE(viewPixel(view, 64, 64), White);
     }
 

@@ -22,6 +22,7 @@
 #include "support/encoders.h"
 #include "support/folderreads.h"
 #include "support/guitest.h"
+#include "support/viewerpictures.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(view->zoom().zoomIndex(), QString());
         QCOMPARE(view->Zoomval(), qint16(0));
         QCOMPARE(c.Image1.width, 3840);
-        QCOMPARE(c.Picture1->image().pixel(10, 10) | 0xFF000000u, qRgb(255, 255, 255));
+        QCOMPARE(viewPixel(*view, 10, 10), qRgb(255, 255, 255));
         QCOMPARE(view->panelText(1), QString());
         QCOMPARE(view->panelText(2), QStringLiteral("256 \u00d7 256"));
         QCOMPARE(view->panelText(3), QStringLiteral("100%"));
@@ -126,7 +127,7 @@ private slots:
         store(schema::ZoomVal, QStringLiteral("2"));
         const auto view = openViewer();
         QCOMPARE(tickedZooms(*view), QStringList{QStringLiteral("200%")});
-        const QImage &image = view->controls().Picture1->image();
+        const QImage &image = viewImage(*view);
         QCOMPARE(image.pixel(63, 63) | 0xFF000000u, QColor(Qt::red).rgb());
         QCOMPARE(image.pixel(64, 10) | 0xFF000000u, qRgb(255, 255, 255));
         QCOMPARE(image.pixel(10, 64) | 0xFF000000u, qRgb(255, 255, 255));

@@ -14,6 +14,8 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/pixelchecks.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 #include "viewer/zoom.h"
@@ -24,19 +26,6 @@ using namespace pictavo::testsupport;
 namespace {
 
 const QRgb White = qRgb(255, 255, 255);
-
-// The smallest rectangle holding every pixel of the view that is not white.
-QRect paintedRect(const QImage &image) {
-    QRect painted;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) | 0xFF000000u) != White) painted |= QRect(x, y, 1, 1);
-    return painted;
-}
-
-QRgb viewPixel(FrmView &view, int x, int y) {
-    return view.controls().Picture1->image().pixel(x, y) | 0xFF000000u;
-}
 
 QList<int> tickedZoomEntries(FrmView &view) {
     QList<int> ticked;
@@ -108,7 +97,7 @@ private slots:
         QCOMPARE(view.controls().Image1.height, side * 15);
         QCOMPARE(view.panelText(2), sizeText(side));
         QCOMPARE(view.panelText(3), view.menus().MnuZoom[entry]->text());
-        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, side, side));
+        QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, side, side));
         QCOMPARE(viewPixel(view, side / 2, side / 2), colour.rgb());
         QCOMPARE(viewPixel(view, side - 1, side - 1), colour.rgb());
 
@@ -147,7 +136,7 @@ private slots:
         QCOMPARE(view.panelText(3), text);
         const QSize viewSize = view.controls().Picture1->image().size();
         const QRect expected = QRect(0, 0, side, side) & QRect(QPoint(0, 0), viewSize);
-        QCOMPARE(paintedRect(view.controls().Picture1->image()), expected);
+        QCOMPARE(inkBounds(viewImage(view)), expected);
         QCOMPARE(tickedZoomEntries(view), QList<int>{1});  // only the menu moves the tick
     }
 
@@ -163,7 +152,7 @@ private slots:
         QCOMPARE(viewPixel(view, 150, 150), qRgb(0, 0, 0));
         view.menus().MnuZoom[2]->trigger();
         QCOMPARE(viewPixel(view, 150, 150), White);
-        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 64, 64));
+        QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 64, 64));
     }
 
     void shortcutsChooseTheirEntries() {
@@ -174,13 +163,13 @@ private slots:
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(tickedZoomEntries(view), QList<int>{1});
         QCOMPARE(view.panelText(3), QStringLiteral("100%"));
-        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 32, 32));
+        QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 32, 32));
 
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(tickedZoomEntries(view), QList<int>{5});
         QCOMPARE(view.panelText(3), QStringLiteral("800%"));
         QCOMPARE(view.Zoomval(), 8);
-        QCOMPARE(paintedRect(view.controls().Picture1->image()), QRect(0, 0, 256, 256));
+        QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 256, 256));
     }
 
     void zoomPanelPopsUpTheZoomMenu_data() {

@@ -2,13 +2,13 @@
 #include "budget.h"
 
 #include <QElapsedTimer>
-#include <atomic>
 
 namespace pictavo::metafile {
 
 namespace {
 std::atomic<qint64> g_records{PlaybackBudget{}.records};
 std::atomic<qint64> g_milliseconds{PlaybackBudget{}.milliseconds};
+thread_local BudgetScope *t_scope = nullptr;
 
 qint64 now() {
     static const QElapsedTimer clock = [] {
@@ -29,10 +29,27 @@ void setPlaybackBudget(const PlaybackBudget &budget) {
     g_milliseconds = budget.milliseconds;
 }
 
-BudgetMeter::BudgetMeter() : m_budget(playbackBudget()), m_start(now()) {}
+BudgetScope::BudgetScope(const PlaybackBudget &budget, const std::atomic<bool> *cancelled)
+    : m_budget(budget), m_cancelled(cancelled), m_outer(t_scope) {
+    t_scope = this;
+}
 
-bool BudgetMeter::withinTime() const {
-    return now() - m_start <= m_budget.milliseconds;
+BudgetScope::~BudgetScope() {
+    t_scope = m_outer;
+}
+
+BudgetMeter::BudgetMeter()
+    : m_scope(t_scope), m_budget(m_scope ? m_scope->m_budget : playbackBudget()), m_start(now()) {}
+
+bool BudgetMeter::withinTime() {
+    if (m_scope && m_scope->m_cancelled && m_scope->m_cancelled->load(std::memory_order_relaxed))
+        return stop();
+    return now() - m_start <= m_budget.milliseconds || stop();
+}
+
+bool BudgetMeter::stop() {
+    if (m_scope) m_scope->m_cut = true;
+    return false;
 }
 
 }  // namespace pictavo::metafile

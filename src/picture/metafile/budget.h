@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 
 namespace pictavo::metafile {
 
@@ -16,18 +17,41 @@ struct PlaybackBudget {
 PlaybackBudget playbackBudget();
 void setPlaybackBudget(const PlaybackBudget &budget);
 
+// While it lives, the playbacks on the thread that made it get its budget in place of the
+// process's, stop early once `cancelled` is set (from any thread), and leave word of
+// whether one of them stopped short. Scopes nest.
+class BudgetScope {
+public:
+    explicit BudgetScope(const PlaybackBudget &budget,
+                         const std::atomic<bool> *cancelled = nullptr);
+    ~BudgetScope();
+    BudgetScope(const BudgetScope &) = delete;
+    BudgetScope &operator=(const BudgetScope &) = delete;
+    // Whether a playback stopped before its last record.
+    bool cut() const { return m_cut; }
+
+private:
+    friend class BudgetMeter;
+    PlaybackBudget m_budget;
+    const std::atomic<bool> *m_cancelled;
+    BudgetScope *m_outer;
+    bool m_cut = false;
+};
+
 // Counts the records of one playback against the budget.
 class BudgetMeter {
 public:
     BudgetMeter();
     // False once the budget is spent: the record is not to be played.
     bool charge() {
-        if (++m_records > m_budget.records) return false;
+        if (++m_records > m_budget.records) return stop();
         return (m_records & 63) != 0 || withinTime();
     }
 
 private:
-    bool withinTime() const;
+    bool withinTime();
+    bool stop();
+    BudgetScope *m_scope;
     PlaybackBudget m_budget;
     qint64 m_records = 0;
     qint64 m_start = 0;

@@ -133,13 +133,12 @@ Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, con
         painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     m_appliedClip = dc.state().clipSerial;
     m_painter.save();
-    m_innerSaved = true;
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
 Canvas::~Canvas() {
-    if (m_innerSaved) m_painter.restore();
+    m_painter.restore();
 }
 
 void Canvas::syncClip() {

@@ -150,7 +150,6 @@ private:
     QRectF m_frame;
     qreal m_baseScale = 1;
     bool m_rasterOps = false;
-    bool m_innerSaved = false;
     quint64 m_appliedClip = 0;
     bool m_clipEmpty = false;
     bool m_pathOpen = false;
