@@ -851,6 +851,9 @@ void Canvas::drawTextRun(const TextRun &run, const QTransform &local,
         m_painter.fillRect(
             QRectF(run.x0, run.baseline - metrics.ascent(), run.width, metrics.height()),
             s.backgroundColour);
+    // The cell background is filled above when asked for; the painter's own opaque mode,
+    // left from a shape, would fill each drawText call's box again.
+    m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setFont(run.font);
     m_painter.setPen(s.textColour);
     if (!run.glyphs.isEmpty()) {
