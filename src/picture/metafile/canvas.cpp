@@ -36,6 +36,12 @@ bool sane(const QPainterPath &path) {
            std::abs(r.bottom()) < kMaxCoordinate;
 }
 
+// One bitmap's pixels at most: ours, or less when the process limits what images may
+// allocate, as it does for the pictures the raster decoders read.
+qint64 bitmapPixelLimit() {
+    return std::min(kMaxBitmapPixels, dibPixelLimit());
+}
+
 qreal scaleOf(const QTransform &t) {
     const qreal s = std::sqrt(std::abs(t.determinant()));
     return std::isfinite(s) ? s : 0;
@@ -56,12 +62,13 @@ QImage Canvas::decodeBitmap(const QByteArray &info, const QByteArray &bits) {
         width = std::abs(qint64(header.s32(4)));
         height = std::abs(qint64(header.s32(8)));
     }
-    if (width <= 0 || height <= 0 || width > kMaxBitmapPixels || height > kMaxBitmapPixels ||
+    const qint64 limit = bitmapPixelLimit();
+    if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit ||
         width * height > m_pixelBudget)
         return {};
     m_pixelBudget -= width * height;
     DibOptions options;
-    options.pixelLimit = kMaxBitmapPixels;
+    options.pixelLimit = limit;
     // A packed DIB (WMF records) comes whole in info; EMF records pass the bits apart.
     const DibImage dib =
         bits.isEmpty() ? pictavo::decodePackedDib(QByteArrayView(info), options)
@@ -121,7 +128,11 @@ bool dibIsBottomUp(const QByteArray &info) {
 }
 
 Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame)
-    : m_painter(painter), m_dc(dc), m_base(base), m_frame(frame) {
+    : m_painter(painter),
+      m_dc(dc),
+      m_base(base),
+      m_frame(frame),
+      m_pixelBudget(4 * bitmapPixelLimit()) {
     m_baseScale = std::max<qreal>(1.0, scaleOf(base));
     // Clip regions as fine as the painter's pixels, but never more than a few thousand
     // units across the frame; what lies beyond a frame's width of margin is never seen.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // EMF pictures: mapping modes, world transform, paths, clipping, stock objects, text,
 // bitmaps, 16-bit records, EMF+ comments, natural size and refusals, on pixels.
+#include <QImageReader>
 #include <QPainter>
 #include <QRawFont>
 #include <QtTest>
@@ -70,6 +71,7 @@ private slots:
     void gradientTriangle();
     void blitSourceTransform();
     void sourceLargerThanBitmap();
+    void bitmapsHonourAllocationLimit();
     void paletteIndexedColours();
     void textInPath();
     void glyphIndexes();
@@ -516,6 +518,22 @@ void TestEmfPlayer::sourceLargerThanBitmap() {
     const QImage image = render(e.finish());
     QVERIFY(near(image.pixel(30, 30), kRed));
     QVERIFY(near(image.pixel(50, 50), QColor(255, 255, 0)));
+}
+
+void TestEmfPlayer::bitmapsHonourAllocationLimit() {
+    // The process's image allocation limit bounds a metafile's bitmaps as it bounds the
+    // pictures the raster decoders read: 700 x 700 pixels take about 1.9 MB.
+    QImage big(700, 700, QImage::Format_Mono);
+    big.fill(0);
+    EmfWriter e(QSize(100, 100));
+    e.stretchDiBits(QRect(0, 0, 100, 100), QRect(0, 0, 700, 700), encodeDib(big, 1));
+    const QByteArray bytes = e.finish();
+    QVERIFY(!near(render(bytes).pixel(50, 50), Qt::white));
+    const int saved = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QImage limited = render(bytes);
+    QImageReader::setAllocationLimit(saved);
+    QCOMPARE(limited.pixel(50, 50), kWhite);
 }
 
 void TestEmfPlayer::paletteIndexedColours() {
