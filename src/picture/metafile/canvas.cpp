@@ -748,7 +748,7 @@ void Canvas::text(QPointF reference, const QString &rawString, const QList<qreal
     // pixels before fontScale.
     QTransform local;
     local.translate(p.x(), p.y());
-    local.rotate(-f.escapement / 10.0);
+    local.rotate(-qreal(f.escapement) / 10);
     local.scale(fontScale * stretch, fontScale);
 
     const qsizetype n = run.string.size();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QtTest>
+#include <limits>
 
 #include "picture/formats.h"
 #include "picture/metafile/budget.h"
@@ -65,6 +66,7 @@ private slots:
     void refusals_data();
     void refusals();
     void badRecordMidStream();
+    void extremeObjectFields();
     void samplePictures();
     void monochromeBrush();
     void workBudget();
@@ -419,6 +421,22 @@ void TestEmfPlayer::refusals() {
     const Picture::Loaded loaded = loadEmf(bytes);
     QVERIFY(!loaded.ok());
     QCOMPARE(loaded.error, error);
+}
+
+void TestEmfPlayer::extremeObjectFields() {
+    // The most negative 32-bit pen width and text angle have no positive counterpart: they
+    // are drawn as far as they make sense, without arithmetic past the type (found by the
+    // fuzzer; the sanitizer build checks it).
+    constexpr int kMin = std::numeric_limits<qint32>::min();
+    EmfWriter e(QSize(100, 100));
+    e.createPen(1, 0, kMin, kRed);
+    e.selectObject(1);
+    e.moveTo(QPoint(0, 50));
+    e.lineTo(QPoint(100, 50));
+    e.createFont(2, -30, QStringLiteral("Liberation Sans"), 400, kMin);
+    e.selectObject(2);
+    e.extTextOutW(QPoint(50, 50), QStringLiteral("Hi"));
+    QVERIFY(!inkBounds(render(e.finish())).isEmpty());
 }
 
 void TestEmfPlayer::badRecordMidStream() {
