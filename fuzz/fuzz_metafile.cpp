@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "fuzzpaint.h"
 #include "picture/formats.h"
 #include "picture/metafile/budget.h"
 
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static QGuiApplication app(*argc, *argv);
     // A small budget keeps every input quick; the records past it are the same code again.
     metafile::setPlaybackBudget({400, 10});
+    // Bitmaps as large as the limits allow cost their pixels for no new code.
+    fuzz::setUpLimits();
     return 0;
 }
 
