@@ -402,11 +402,12 @@ void EmfWriter::createBrush(quint32 index, int style, QColor colour, int hatch) 
 }
 
 void EmfWriter::createFont(quint32 index, int height, const QString &face, int weight,
-                           int escapement) {
+                           int escapement, bool underline) {
     QByteArray p;
     for (qint32 v : {qint32(index), height, 0, escapement, escapement, weight})
         put32(p, quint32(v));
     p.append(QByteArray(8, '\0'));
+    p[p.size() - 7] = char(underline);
     for (int i = 0; i < 32; ++i) put16(p, i < face.size() && i < 31 ? face[i].unicode() : 0);
     recordBytes(82, p);
     m_maxHandle = std::max(m_maxHandle, index);

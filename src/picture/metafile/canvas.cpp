@@ -761,6 +761,22 @@ void Canvas::text(QPointF reference, const QString &rawString, const QList<qreal
         for (const QChar ch : run.string) run.glyphs.append(ch.unicode());
         for (const QPointF &a : run.raw.advancesForGlyphIndexes(run.glyphs))
             glyphAdvances.append(a.x());
+    } else if (!advances.isEmpty() && !run.font.underline() && !run.font.strikeOut()) {
+        // Characters placed one by one are one glyph run when the font has them all:
+        // shaping each alone costs far more, and only falling back to other fonts needs it.
+        // Glyph runs draw no underline or strike-out, so decorated text keeps the slow way.
+        const QRawFont raw = QRawFont::fromFont(run.font);
+        const bool whole =
+            raw.isValid() && std::all_of(run.string.begin(), run.string.end(), [&](QChar ch) {
+                return !ch.isSurrogate() && raw.supportsCharacter(ch);
+            });
+        if (whole) {
+            run.glyphs = raw.glyphIndexesForString(run.string);
+            if (run.glyphs.size() == n)
+                run.raw = raw;
+            else
+                run.glyphs.clear();
+        }
     }
     qreal width = 0;
     const qreal advanceScale = sx / (fontScale * stretch);

@@ -67,6 +67,7 @@ private slots:
     void refusals();
     void badRecordMidStream();
     void extremeObjectFields();
+    void underlinedPlacedText();
     void samplePictures();
     void monochromeBrush();
     void workBudget();
@@ -437,6 +438,22 @@ void TestEmfPlayer::extremeObjectFields() {
     e.selectObject(2);
     e.extTextOutW(QPoint(50, 50), QStringLiteral("Hi"));
     QVERIFY(!inkBounds(render(e.finish())).isEmpty());
+}
+
+void TestEmfPlayer::underlinedPlacedText() {
+    // Characters placed by their advances keep their font's underline.
+    EmfWriter e(QSize(100, 100));
+    e.createFont(1, -30, QStringLiteral("Liberation Sans"), 400, 0, true);
+    e.selectObject(1);
+    e.setBkMode(1);
+    e.setTextAlign(24);  // baseline
+    e.extTextOutW(QPoint(10, 50), QStringLiteral("iii"), {35, 35, 35});
+    const QImage image = render(e.finish());
+    // Under the first letter, below the baseline where an i has no ink of its own.
+    bool underlined = false;
+    for (int y = 51; y < 57; ++y)
+        for (int x = 10; x < 18; ++x) underlined |= qGray(image.pixel(x, y)) < 128;
+    QVERIFY(underlined);
 }
 
 void TestEmfPlayer::badRecordMidStream() {
