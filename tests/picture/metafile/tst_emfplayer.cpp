@@ -68,6 +68,8 @@ private slots:
     void badRecordMidStream();
     void extremeObjectFields();
     void underlinedPlacedText();
+    void wingdingsDrawAsUnicode_data();
+    void wingdingsDrawAsUnicode();
     void samplePictures();
     void monochromeBrush();
     void workBudget();
@@ -454,6 +456,32 @@ void TestEmfPlayer::underlinedPlacedText() {
     for (int y = 51; y < 57; ++y)
         for (int x = 10; x < 18; ++x) underlined |= qGray(image.pixel(x, y)) < 128;
     QVERIFY(underlined);
+}
+
+void TestEmfPlayer::wingdingsDrawAsUnicode_data() {
+    QTest::addColumn<QString>("codes");  // as wide records give them, in the private range
+    QTest::addColumn<QString>("unicode");
+    QTest::newRow("circled numbers")
+        << QStringLiteral("\uF081\uF08A\uF08C") << QStringLiteral("①⑩❶");
+    QTest::newRow("arrows") << QStringLiteral("\uF0E8\uF0DF\uF0F0") << QStringLiteral("➔←⇨");
+    QTest::newRow("marks") << QStringLiteral("\uF0FC\uF0FE\uF0AB") << QStringLiteral("✓☑★");
+}
+
+void TestEmfPlayer::wingdingsDrawAsUnicode() {
+    // Wingdings' codes draw as the Unicode symbols they stand for, in the font standing in.
+    QFETCH(QString, codes);
+    QFETCH(QString, unicode);
+    const auto picture = [](const QString &face, const QString &text) {
+        EmfWriter e(QSize(100, 40));
+        e.createFont(1, -24, face);
+        e.selectObject(1);
+        e.setBkMode(1);
+        e.extTextOutW(QPoint(5, 5), text);
+        return render(e.finish(), QSize(100, 40));
+    };
+    const QImage symbols = picture(QStringLiteral("Wingdings"), codes);
+    QVERIFY(!inkBounds(symbols).isEmpty());
+    QCOMPARE(symbols, picture(QStringLiteral("DejaVu Sans"), unicode));
 }
 
 void TestEmfPlayer::badRecordMidStream() {
