@@ -686,6 +686,31 @@ void EmfPlusWriter::drawLines(int penId, const QPolygonF &points) {
     record(0x400D, quint16(penId), d);
 }
 
+void EmfPlusWriter::drawCurve(int penId, const QPolygonF &points, qreal tension) {
+    QByteArray d;
+    putFloat(d, float(tension));
+    put32(d, 0);                           // offset: from the first point
+    put32(d, quint32(points.size() - 1));  // every segment
+    put32(d, quint32(points.size()));
+    for (const QPointF &p : points) {
+        putFloat(d, float(p.x()));
+        putFloat(d, float(p.y()));
+    }
+    record(0x4018, quint16(penId), d);
+}
+
+void EmfPlusWriter::fillClosedCurve(QColor colour, const QPolygonF &points, qreal tension) {
+    QByteArray d;
+    put32(d, argb(colour));
+    putFloat(d, float(tension));
+    put32(d, quint32(points.size()));
+    for (const QPointF &p : points) {
+        putFloat(d, float(p.x()));
+        putFloat(d, float(p.y()));
+    }
+    record(0x4016, 0x8000, d);
+}
+
 void EmfPlusWriter::fillPath(int pathId, QColor colour) {
     QByteArray d;
     put32(d, argb(colour));

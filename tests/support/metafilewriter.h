@@ -210,6 +210,9 @@ public:
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
     void drawLines(int penId, const QPolygonF &points);
+    // Cardinal splines through the points: open, drawn with a pen, or closed and filled.
+    void drawCurve(int penId, const QPolygonF &points, qreal tension);
+    void fillClosedCurve(QColor colour, const QPolygonF &points, qreal tension);
     void fillPath(int pathId, QColor colour);
     void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout);
     void drawImage(int imageId, const QRectF &source, const QRectF &dest);
