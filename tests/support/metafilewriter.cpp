@@ -18,6 +18,14 @@ void putFloat(QByteArray &out, float f) {
     std::memcpy(&bits, &f, 4);
     put32(out, bits);
 }
+// EMF+ point data: a count, then float x, y pairs.
+void putPointsF(QByteArray &out, const QPolygonF &points) {
+    put32(out, quint32(points.size()));
+    for (const QPointF &p : points) {
+        putFloat(out, float(p.x()));
+        putFloat(out, float(p.y()));
+    }
+}
 quint32 colorRef(QColor c) {
     return quint32(c.red() | c.green() << 8 | c.blue() << 16);
 }
@@ -678,11 +686,7 @@ void EmfPlusWriter::fillRects(QColor colour, const QList<QRectF> &rects) {
 
 void EmfPlusWriter::drawLines(int penId, const QPolygonF &points) {
     QByteArray d;
-    put32(d, quint32(points.size()));
-    for (const QPointF &p : points) {
-        putFloat(d, float(p.x()));
-        putFloat(d, float(p.y()));
-    }
+    putPointsF(d, points);
     record(0x400D, quint16(penId), d);
 }
 
@@ -691,11 +695,7 @@ void EmfPlusWriter::drawCurve(int penId, const QPolygonF &points, qreal tension)
     putFloat(d, float(tension));
     put32(d, 0);                           // offset: from the first point
     put32(d, quint32(points.size() - 1));  // every segment
-    put32(d, quint32(points.size()));
-    for (const QPointF &p : points) {
-        putFloat(d, float(p.x()));
-        putFloat(d, float(p.y()));
-    }
+    putPointsF(d, points);
     record(0x4018, quint16(penId), d);
 }
 
@@ -703,11 +703,7 @@ void EmfPlusWriter::fillClosedCurve(QColor colour, const QPolygonF &points, qrea
     QByteArray d;
     put32(d, argb(colour));
     putFloat(d, float(tension));
-    put32(d, quint32(points.size()));
-    for (const QPointF &p : points) {
-        putFloat(d, float(p.x()));
-        putFloat(d, float(p.y()));
-    }
+    putPointsF(d, points);
     record(0x4016, 0x8000, d);
 }
 
