@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "fuzzpaint.h"
 #include "picture/formats.h"
 #include "picture/metafile/budget.h"
 
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static QGuiApplication app(*argc, *argv);
     // A small budget keeps every input quick; the records past it are the same code again.
     metafile::setPlaybackBudget({400, 10});
+    // Bitmaps as large as the limits allow cost their pixels for no new code.
+    fuzz::setUpLimits();
     return 0;
 }
 
@@ -34,9 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool emf = size >= 4 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0;
     const Picture picture = (emf ? loadEmf(bytes) : loadWmf(bytes)).picture;
     if (picture.isEmpty()) return 0;
-    QImage surface(40, 30, QImage::Format_RGB32);
-    surface.fill(0xFF336699u);
-    QPainter painter(&surface);
+    // One surface and painter for every input: setting up a raster engine costs more than
+    // playing most inputs. Each input starts from the same pixels and painter state.
+    static QImage surface(40, 30, QImage::Format_RGB32);
+    static QPainter painter(&surface);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(surface.rect(), QColor(0x33, 0x66, 0x99));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     picture.paint(painter, QRect(2, 2, 36, 26));
+    painter.restore();
     return 0;
 }

@@ -18,6 +18,14 @@ void putFloat(QByteArray &out, float f) {
     std::memcpy(&bits, &f, 4);
     put32(out, bits);
 }
+// EMF+ point data: a count, then float x, y pairs.
+void putPointsF(QByteArray &out, const QPolygonF &points) {
+    put32(out, quint32(points.size()));
+    for (const QPointF &p : points) {
+        putFloat(out, float(p.x()));
+        putFloat(out, float(p.y()));
+    }
+}
 quint32 colorRef(QColor c) {
     return quint32(c.red() | c.green() << 8 | c.blue() << 16);
 }
@@ -402,11 +410,12 @@ void EmfWriter::createBrush(quint32 index, int style, QColor colour, int hatch) 
 }
 
 void EmfWriter::createFont(quint32 index, int height, const QString &face, int weight,
-                           int escapement) {
+                           int escapement, bool underline) {
     QByteArray p;
     for (qint32 v : {qint32(index), height, 0, escapement, escapement, weight})
         put32(p, quint32(v));
     p.append(QByteArray(8, '\0'));
+    p[p.size() - 7] = char(underline);
     for (int i = 0; i < 32; ++i) put16(p, i < face.size() && i < 31 ? face[i].unicode() : 0);
     recordBytes(82, p);
     m_maxHandle = std::max(m_maxHandle, index);
@@ -677,12 +686,25 @@ void EmfPlusWriter::fillRects(QColor colour, const QList<QRectF> &rects) {
 
 void EmfPlusWriter::drawLines(int penId, const QPolygonF &points) {
     QByteArray d;
-    put32(d, quint32(points.size()));
-    for (const QPointF &p : points) {
-        putFloat(d, float(p.x()));
-        putFloat(d, float(p.y()));
-    }
+    putPointsF(d, points);
     record(0x400D, quint16(penId), d);
+}
+
+void EmfPlusWriter::drawCurve(int penId, const QPolygonF &points, qreal tension) {
+    QByteArray d;
+    putFloat(d, float(tension));
+    put32(d, 0);                           // offset: from the first point
+    put32(d, quint32(points.size() - 1));  // every segment
+    putPointsF(d, points);
+    record(0x4018, quint16(penId), d);
+}
+
+void EmfPlusWriter::fillClosedCurve(QColor colour, const QPolygonF &points, qreal tension) {
+    QByteArray d;
+    put32(d, argb(colour));
+    putFloat(d, float(tension));
+    putPointsF(d, points);
+    record(0x4016, 0x8000, d);
 }
 
 void EmfPlusWriter::fillPath(int pathId, QColor colour) {

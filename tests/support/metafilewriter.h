@@ -128,7 +128,7 @@ public:
     void extCreatePen(quint32 index, quint32 style, int width, QColor colour);
     void createBrush(quint32 index, int style, QColor colour, int hatch = 0);
     void createFont(quint32 index, int height, const QString &face, int weight = 400,
-                    int escapement = 0);
+                    int escapement = 0, bool underline = false);
     void createDibPatternBrush(quint32 index, const QByteArray &dib);
     // A 1-bit pattern with no colour table: set pixels are 1 bits.
     void createMonoBrush(quint32 index, const QImage &mono);
@@ -210,6 +210,9 @@ public:
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
     void drawLines(int penId, const QPolygonF &points);
+    // Cardinal splines through the points: open, drawn with a pen, or closed and filled.
+    void drawCurve(int penId, const QPolygonF &points, qreal tension);
+    void fillClosedCurve(QColor colour, const QPolygonF &points, qreal tension);
     void fillPath(int pathId, QColor colour);
     void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout);
     void drawImage(int imageId, const QRectF &source, const QRectF &dest);

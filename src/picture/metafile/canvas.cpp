@@ -36,6 +36,12 @@ bool sane(const QPainterPath &path) {
            std::abs(r.bottom()) < kMaxCoordinate;
 }
 
+// One bitmap's pixels at most: ours, or less when the process limits what images may
+// allocate, as it does for the pictures the raster decoders read.
+qint64 bitmapPixelLimit() {
+    return std::min(kMaxBitmapPixels, dibPixelLimit());
+}
+
 qreal scaleOf(const QTransform &t) {
     const qreal s = std::sqrt(std::abs(t.determinant()));
     return std::isfinite(s) ? s : 0;
@@ -56,12 +62,13 @@ QImage Canvas::decodeBitmap(const QByteArray &info, const QByteArray &bits) {
         width = std::abs(qint64(header.s32(4)));
         height = std::abs(qint64(header.s32(8)));
     }
-    if (width <= 0 || height <= 0 || width > kMaxBitmapPixels || height > kMaxBitmapPixels ||
+    const qint64 limit = bitmapPixelLimit();
+    if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit ||
         width * height > m_pixelBudget)
         return {};
     m_pixelBudget -= width * height;
     DibOptions options;
-    options.pixelLimit = kMaxBitmapPixels;
+    options.pixelLimit = limit;
     // A packed DIB (WMF records) comes whole in info; EMF records pass the bits apart.
     const DibImage dib =
         bits.isEmpty() ? pictavo::decodePackedDib(QByteArrayView(info), options)
@@ -121,7 +128,11 @@ bool dibIsBottomUp(const QByteArray &info) {
 }
 
 Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame)
-    : m_painter(painter), m_dc(dc), m_base(base), m_frame(frame) {
+    : m_painter(painter),
+      m_dc(dc),
+      m_base(base),
+      m_frame(frame),
+      m_pixelBudget(4 * bitmapPixelLimit()) {
     m_baseScale = std::max<qreal>(1.0, scaleOf(base));
     // Clip regions as fine as the painter's pixels, but never more than a few thousand
     // units across the frame; what lies beyond a frame's width of margin is never seen.
@@ -736,7 +747,7 @@ void Canvas::text(QPointF reference, const QString &rawString, const QList<qreal
     // pixels before fontScale.
     QTransform local;
     local.translate(p.x(), p.y());
-    local.rotate(-f.escapement / 10.0);
+    local.rotate(-qreal(f.escapement) / 10);
     local.scale(fontScale * stretch, fontScale);
 
     const qsizetype n = run.string.size();
@@ -749,6 +760,22 @@ void Canvas::text(QPointF reference, const QString &rawString, const QList<qreal
         for (const QChar ch : run.string) run.glyphs.append(ch.unicode());
         for (const QPointF &a : run.raw.advancesForGlyphIndexes(run.glyphs))
             glyphAdvances.append(a.x());
+    } else if (!advances.isEmpty() && !run.font.underline() && !run.font.strikeOut()) {
+        // Characters placed one by one are one glyph run when the font has them all:
+        // shaping each alone costs far more, and only falling back to other fonts needs it.
+        // Glyph runs draw no underline or strike-out, so decorated text keeps the slow way.
+        const QRawFont raw = QRawFont::fromFont(run.font);
+        const bool whole =
+            raw.isValid() && std::all_of(run.string.begin(), run.string.end(), [&](QChar ch) {
+                return !ch.isSurrogate() && raw.supportsCharacter(ch);
+            });
+        if (whole) {
+            run.glyphs = raw.glyphIndexesForString(run.string);
+            if (run.glyphs.size() == n)
+                run.raw = raw;
+            else
+                run.glyphs.clear();
+        }
     }
     qreal width = 0;
     const qreal advanceScale = sx / (fontScale * stretch);
@@ -850,6 +877,9 @@ void Canvas::drawTextRun(const TextRun &run, const QTransform &local,
         m_painter.fillRect(
             QRectF(run.x0, run.baseline - metrics.ascent(), run.width, metrics.height()),
             s.backgroundColour);
+    // The cell background is filled above when asked for; the painter's own opaque mode,
+    // left from a shape, would fill each drawText call's box again.
+    m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setFont(run.font);
     m_painter.setPen(s.textColour);
     if (!run.glyphs.isEmpty()) {

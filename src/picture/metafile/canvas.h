@@ -153,8 +153,8 @@ private:
     quint64 m_appliedClip = 0;
     bool m_clipEmpty = false;
     bool m_pathOpen = false;
-    QPainterPath m_path;                          // reference device coordinates
-    qint64 m_pixelBudget = 4 * kMaxBitmapPixels;  // for all bitmaps of one playback
+    QPainterPath m_path;   // reference device coordinates
+    qint64 m_pixelBudget;  // for all bitmaps of one playback
 };
 
 }  // namespace pictavo::metafile

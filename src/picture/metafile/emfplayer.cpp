@@ -559,7 +559,7 @@ void EmfPlayer::playRecord(const Record &r) {
             if (need(20)) {
                 PenSpec pen;
                 pen.style = r.u32(12);
-                pen.width = std::abs(r.s32(16));
+                pen.width = std::abs(qreal(r.s32(16)));
                 pen.cosmetic = pen.width == 0;
                 pen.colour = colorRef(r.u32(24));
                 m_objects.createAt(r.u32(8), pen);

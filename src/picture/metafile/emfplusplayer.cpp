@@ -37,6 +37,9 @@ enum PlusType : quint16 {
     FillRegion = 0x4013,
     FillPath = 0x4014,
     DrawPath = 0x4015,
+    FillClosedCurve = 0x4016,
+    DrawClosedCurve = 0x4017,
+    DrawCurve = 0x4018,
     DrawBeziers = 0x4019,
     DrawImage = 0x401A,
     DrawImagePoints = 0x401B,
@@ -165,6 +168,31 @@ QPolygonF points(const Record &r, qint64 at, qint64 count, bool compressed, bool
     }
     if (end) *end = at;
     return out;
+}
+
+// A cardinal spline through the points as Bezier segments: each span's control points
+// lie along the chords of its neighbours, a third of the tension along. Open curves draw
+// segments spans from the first, closed ones every span back to the start.
+QPainterPath cardinalSpline(const QPolygonF &pts, qreal tension, bool closed, qsizetype first = 0,
+                            qsizetype segments = -1) {
+    QPainterPath path;
+    const qsizetype n = pts.size();
+    if (n < 2 || !std::isfinite(tension)) return path;
+    const qsizetype spans = closed ? n : n - 1;
+    if (segments < 0) segments = spans;
+    if (first < 0 || first >= spans) return path;
+    segments = std::min(segments, spans - first);
+    const auto at = [&](qsizetype i) {
+        if (closed) return pts[(i % n + n) % n];
+        return pts[std::clamp<qsizetype>(i, 0, n - 1)];
+    };
+    const qreal k = tension / 3;
+    path.moveTo(at(first));
+    for (qsizetype i = first; i < first + segments; ++i)
+        path.cubicTo(at(i) + k * (at(i + 1) - at(i - 1)), at(i + 1) - k * (at(i + 2) - at(i)),
+                     at(i + 1));
+    if (closed) path.closeSubpath();
+    return path;
 }
 
 // Device pixels per unit of a GDI+ unit at the given resolution; 0 for world units.
@@ -846,6 +874,25 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
                     path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
             }
             if (const PlusPen *p = pen(flags & 0xFF)) stroke(path, *p);
+            break;
+        }
+        case DrawCurve:
+            if (const PlusPen *p = pen(flags & 0xFF))
+                stroke(cardinalSpline(points(r, 16, r.u32(12), compressed, false), r.f32(0), false,
+                                      r.u32(4), r.u32(8)),
+                       *p);
+            break;
+        case DrawClosedCurve:
+            if (const PlusPen *p = pen(flags & 0xFF))
+                stroke(cardinalSpline(points(r, 8, r.u32(4), compressed, flags & 0x0800), r.f32(0),
+                                      true),
+                       *p);
+            break;
+        case FillClosedCurve: {
+            QPainterPath path =
+                cardinalSpline(points(r, 12, r.u32(8), compressed, flags & 0x0800), r.f32(4), true);
+            path.setFillRule(flags & 0x2000 ? Qt::WindingFill : Qt::OddEvenFill);
+            fill(path, brush(r.u32(0), colour));
             break;
         }
         case FillEllipse:

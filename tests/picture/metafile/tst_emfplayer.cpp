@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // EMF pictures: mapping modes, world transform, paths, clipping, stock objects, text,
 // bitmaps, 16-bit records, EMF+ comments, natural size and refusals, on pixels.
+#include <QImageReader>
 #include <QPainter>
 #include <QRawFont>
 #include <QtTest>
+#include <limits>
 
 #include "picture/formats.h"
 #include "picture/metafile/budget.h"
@@ -64,12 +66,17 @@ private slots:
     void refusals_data();
     void refusals();
     void badRecordMidStream();
+    void extremeObjectFields();
+    void underlinedPlacedText();
+    void wingdingsDrawAsUnicode_data();
+    void wingdingsDrawAsUnicode();
     void samplePictures();
     void monochromeBrush();
     void workBudget();
     void gradientTriangle();
     void blitSourceTransform();
     void sourceLargerThanBitmap();
+    void bitmapsHonourAllocationLimit();
     void paletteIndexedColours();
     void textInPath();
     void glyphIndexes();
@@ -419,6 +426,64 @@ void TestEmfPlayer::refusals() {
     QCOMPARE(loaded.error, error);
 }
 
+void TestEmfPlayer::extremeObjectFields() {
+    // The most negative 32-bit pen width and text angle have no positive counterpart: they
+    // are drawn as far as they make sense, without arithmetic past the type (found by the
+    // fuzzer; the sanitizer build checks it).
+    constexpr int kMin = std::numeric_limits<qint32>::min();
+    EmfWriter e(QSize(100, 100));
+    e.createPen(1, 0, kMin, kRed);
+    e.selectObject(1);
+    e.moveTo(QPoint(0, 50));
+    e.lineTo(QPoint(100, 50));
+    e.createFont(2, -30, QStringLiteral("Liberation Sans"), 400, kMin);
+    e.selectObject(2);
+    e.extTextOutW(QPoint(50, 50), QStringLiteral("Hi"));
+    QVERIFY(!inkBounds(render(e.finish())).isEmpty());
+}
+
+void TestEmfPlayer::underlinedPlacedText() {
+    // Characters placed by their advances keep their font's underline.
+    EmfWriter e(QSize(100, 100));
+    e.createFont(1, -30, QStringLiteral("Liberation Sans"), 400, 0, true);
+    e.selectObject(1);
+    e.setBkMode(1);
+    e.setTextAlign(24);  // baseline
+    e.extTextOutW(QPoint(10, 50), QStringLiteral("iii"), {35, 35, 35});
+    const QImage image = render(e.finish());
+    // Under the first letter, below the baseline where an i has no ink of its own.
+    bool underlined = false;
+    for (int y = 51; y < 57; ++y)
+        for (int x = 10; x < 18; ++x) underlined |= qGray(image.pixel(x, y)) < 128;
+    QVERIFY(underlined);
+}
+
+void TestEmfPlayer::wingdingsDrawAsUnicode_data() {
+    QTest::addColumn<QString>("codes");  // as wide records give them, in the private range
+    QTest::addColumn<QString>("unicode");
+    QTest::newRow("circled numbers")
+        << QStringLiteral("\uF081\uF08A\uF08C") << QStringLiteral("①⑩❶");
+    QTest::newRow("arrows") << QStringLiteral("\uF0E8\uF0DF\uF0F0") << QStringLiteral("➔←⇨");
+    QTest::newRow("marks") << QStringLiteral("\uF0FC\uF0FE\uF0AB") << QStringLiteral("✓☑★");
+}
+
+void TestEmfPlayer::wingdingsDrawAsUnicode() {
+    // Wingdings' codes draw as the Unicode symbols they stand for, in the font standing in.
+    QFETCH(QString, codes);
+    QFETCH(QString, unicode);
+    const auto picture = [](const QString &face, const QString &text) {
+        EmfWriter e(QSize(100, 40));
+        e.createFont(1, -24, face);
+        e.selectObject(1);
+        e.setBkMode(1);
+        e.extTextOutW(QPoint(5, 5), text);
+        return render(e.finish(), QSize(100, 40));
+    };
+    const QImage symbols = picture(QStringLiteral("Wingdings"), codes);
+    QVERIFY(!inkBounds(symbols).isEmpty());
+    QCOMPARE(symbols, picture(QStringLiteral("DejaVu Sans"), unicode));
+}
+
 void TestEmfPlayer::badRecordMidStream() {
     EmfWriter e = redNoPen();
     e.rectangle(QRect(0, 0, 50, 100));
@@ -516,6 +581,22 @@ void TestEmfPlayer::sourceLargerThanBitmap() {
     const QImage image = render(e.finish());
     QVERIFY(near(image.pixel(30, 30), kRed));
     QVERIFY(near(image.pixel(50, 50), QColor(255, 255, 0)));
+}
+
+void TestEmfPlayer::bitmapsHonourAllocationLimit() {
+    // The process's image allocation limit bounds a metafile's bitmaps as it bounds the
+    // pictures the raster decoders read: 700 x 700 pixels take about 1.9 MB.
+    QImage big(700, 700, QImage::Format_Mono);
+    big.fill(0);
+    EmfWriter e(QSize(100, 100));
+    e.stretchDiBits(QRect(0, 0, 100, 100), QRect(0, 0, 700, 700), encodeDib(big, 1));
+    const QByteArray bytes = e.finish();
+    QVERIFY(!near(render(bytes).pixel(50, 50), Qt::white));
+    const int saved = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QImage limited = render(bytes);
+    QImageReader::setAllocationLimit(saved);
+    QCOMPARE(limited.pixel(50, 50), kWhite);
 }
 
 void TestEmfPlayer::paletteIndexedColours() {

@@ -53,6 +53,7 @@ private slots:
     void plusOnly();
     void paths();
     void lines();
+    void curves();
     void worldTransform();
     void clipAndSavedState();
     void text();
@@ -117,6 +118,25 @@ void TestEmfPlusPlayer::lines() {
     QVERIFY(near(image.pixel(50, 50), kBlue));
     QVERIFY(near(image.pixel(50, 48), kBlue));
     QCOMPARE(image.pixel(50, 40), kWhite);
+}
+
+void TestEmfPlusPlayer::curves() {
+    // A cardinal spline of tension 0.5 through three points bows out where lines would not:
+    // halfway along its first span it passes (27.5, 27.5), 5 pixels above the straight line.
+    const QImage open = render(dual([](EmfPlusWriter &p) {
+        p.pen(2, 2, kRed);
+        p.drawCurve(2, QPolygonF({QPointF(10, 50), QPointF(50, 10), QPointF(90, 50)}), 0.5);
+    }));
+    QVERIFY(near(open.pixel(27, 27), kRed));
+    QCOMPARE(open.pixel(27, 33), kWhite);
+    // Closed through a triangle's corners, the fill bulges past its top edge.
+    const QImage closed = render(dual([](EmfPlusWriter &p) {
+        p.fillClosedCurve(kRed, QPolygonF({QPointF(20, 20), QPointF(80, 20), QPointF(50, 80)}),
+                          0.5);
+    }));
+    QVERIFY(near(closed.pixel(50, 15), kRed));
+    QVERIFY(near(closed.pixel(50, 40), kRed));
+    QCOMPARE(closed.pixel(50, 10), kWhite);
 }
 
 void TestEmfPlusPlayer::worldTransform() {

@@ -153,7 +153,7 @@ void TestMetafileCorpus::againstReference() {
     // differently, or a gap remains. A floor only ever rises.
     static const QHash<QString, double> floors = {
         {QStringLiteral("emf/libemf2svg__test-082.emf"), 0.6},
-        {QStringLiteral("emf/libemf2svg__test-156.emf"), 0.6},
+        {QStringLiteral("emf/libemf2svg__test-156.emf"), 0.65},
         {QStringLiteral("emf/libemf2svg__test-166.emf"), 0.55},
         {QStringLiteral("emf/libemf2svg__test-182.emf"), 0.15},
         {QStringLiteral("emf/libemf2svg__test-183.emf"), 0.55},
@@ -161,7 +161,6 @@ void TestMetafileCorpus::againstReference() {
         {QStringLiteral("emf/poi__SimpleEMF_windows.emf"), 0.65},
         {QStringLiteral("emf/wmf2svg__fulltest.emf"), 0.65},
         {QStringLiteral("wmf/libuemf__test_libuemf_ref.wmf"), 0.5},
-        {QStringLiteral("wmf/libwmf__Eg.wmf"), 0.6},
         {QStringLiteral("wmf/libwmf__formula1.wmf"), 0.5},
         {QStringLiteral("wmf/libwmf__text.wmf"), 0.3},
         {QStringLiteral("wmf/poi__64716_image1.wmf"), 0.5},

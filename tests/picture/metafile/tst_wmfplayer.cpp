@@ -71,6 +71,8 @@ private slots:
     void windowsFacesDrawInStandIns();
     void symbolFonts_data();
     void symbolFonts();
+    void transparentTextLeavesBackground_data();
+    void transparentTextLeavesBackground();
 };
 
 void TestWmfPlayer::mapping_data() {
@@ -547,6 +549,30 @@ void TestWmfPlayer::symbolFonts() {
     QCOMPARE(inkBounds(symbol), inkBounds(letters));
     // Drawn in the serif the mapping names, not in the default font.
     QVERIFY(letters != textPicture("DejaVu Sans", 161, greek));
+}
+
+void TestWmfPlayer::transparentTextLeavesBackground_data() {
+    QTest::addColumn<bool>("advances");
+    QTest::newRow("run") << false;
+    QTest::newRow("placed characters") << true;
+}
+
+void TestWmfPlayer::transparentTextLeavesBackground() {
+    // A shape drawn in opaque mode before must not make later transparent text opaque.
+    QFETCH(bool, advances);
+    WmfWriter w = plain100();
+    w.selectObject(w.createBrush(0, kBlue));
+    w.rectangle(QRect(0, 0, 100, 100));
+    w.selectObject(w.createFont(-40, "Liberation Sans", 700));
+    w.setBkMode(1);
+    w.extTextOut(QPoint(5, 20), "Hi W", 0, {},
+                 advances ? QList<qint16>{25, 25, 25, 25} : QList<qint16>{});
+    const QImage image = render(w.finish());
+    QVERIFY(inkBounds(image) == image.rect());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) != kWhite,
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestWmfPlayer)
