@@ -183,10 +183,10 @@ private slots:
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         QVERIFY(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "JPEG"));
-        DibSpec spec;
-        spec.compression = DibSpec::Compression(4);  // the bits are a JPEG file
-        spec.rawBits = jpeg;
-        QTest::newRow("JPEG bitmap") << encodeBmp(red, spec) << QColor(Qt::red).rgb();
+        DibSpec layout;
+        layout.compression = DibSpec::Compression(4);  // the bits are a JPEG file
+        layout.rawBits = jpeg;
+        QTest::newRow("JPEG bitmap") << encodeBmp(red, layout) << QColor(Qt::red).rgb();
     }
     void textAndEmbeddedJpegConvert() {
         QFETCH(QByteArray, content);
