@@ -37,7 +37,9 @@ QImage RenderCache::find(const RenderRequest &request) {
 }
 
 void RenderCache::insert(const RenderRequest &request, const QImage &image) {
-    if (image.isNull()) return;
+    // A raster picture is painted again in less time than a kept rendering costs in memory
+    // (and the picture it holds alive); only metafiles are worth keeping.
+    if (image.isNull() || request.picture.kind() != PictureKind::Metafile) return;
     // The newest entry stays even when it alone is over the budget: it counts as the whole
     // budget and so puts out everything else.
     m_images.insert(request, new QImage(image), qMin(image.sizeInBytes(), m_images.maxCost()));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// RenderCache: a picture painted once per size and reused. A metafile is played again on
+// RenderCache: a metafile painted once per size and reused. A metafile is played again on
 // every paint, which can take seconds for a large one; the view, the actual-size window and
 // the copies they make all paint from here.
 #pragma once
@@ -33,8 +33,8 @@ public:
     // Keeps the most recent renderings up to this many bytes of pixels in all.
     explicit RenderCache(qsizetype budgetBytes = 64 << 20);
 
-    // The rendering asked for, painted now unless it is kept; the same image (shared, not
-    // copied) on each call with the same arguments.
+    // The rendering asked for, painted now unless it is kept; for a metafile, the same image
+    // (shared, not copied) on each call with the same arguments.
     QImage render(const Picture &picture, QSize canvas, const QRect &target,
                   const QColor &background);
     // The kept rendering, or a null image.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The rendering cache: one paint per picture and size, the least recently used put out
+// The rendering cache: one paint per metafile and size, the least recently used put out
 // first, and a kept rendering never handed out for another picture.
 #include <QPainter>
 #include <QTest>
@@ -14,20 +14,26 @@ namespace {
 // A flat square that counts how often it is painted.
 class CountingSource : public PictureSource {
 public:
+    explicit CountingSource(PictureKind kind = PictureKind::Metafile) : m_kind(kind) {}
     mutable int paints = 0;
-    PictureKind kind() const override { return PictureKind::Metafile; }
+    PictureKind kind() const override { return m_kind; }
     QSize naturalSize() const override { return {8, 8}; }
     void paint(QPainter &painter, const QRect &target) const override {
         ++paints;
         painter.fillRect(target, Qt::blue);
     }
+
+private:
+    PictureKind m_kind;
 };
 
 constexpr QSize kCanvas(10, 10);
 constexpr qsizetype kCanvasBytes = 10 * 10 * 4;
 
 struct Counted {
-    std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
+    explicit Counted(PictureKind kind = PictureKind::Metafile)
+        : source(std::make_shared<CountingSource>(kind)) {}
+    std::shared_ptr<CountingSource> source;
     Picture picture{source};
     QImage renderIn(RenderCache &cache, QSize canvas = kCanvas) const {
         return cache.render(picture, canvas, QRect(QPoint(), canvas), Qt::white);
@@ -40,14 +46,23 @@ class TestRenderCache : public QObject {
     Q_OBJECT
 
 private slots:
+    // A raster picture is cheaper to paint again than to keep.
+    void sameRequestIsPaintedOnce_data() {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::addColumn<int>("paints");
+        QTest::newRow("metafile") << PictureKind::Metafile << 1;
+        QTest::newRow("raster") << PictureKind::Raster << 2;
+    }
     void sameRequestIsPaintedOnce() {
+        QFETCH(PictureKind, kind);
+        QFETCH(int, paints);
         RenderCache cache;
-        const Counted a;
+        const Counted a(kind);
         const QImage first = a.renderIn(cache);
         const QImage again = a.renderIn(cache);
-        QCOMPARE(a.source->paints, 1);
-        QCOMPARE(again.cacheKey(), first.cacheKey());
-        QCOMPARE(first.pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(a.source->paints, paints);
+        QCOMPARE(again.cacheKey() == first.cacheKey(), paints == 1);
+        QCOMPARE(again.pixelColor(5, 5), QColor(Qt::blue));
     }
 
     void anyDifferenceIsPaintedApart_data() {
