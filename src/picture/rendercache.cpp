@@ -14,6 +14,14 @@ QImage RenderRequest::paint() const {
     return image;
 }
 
+size_t qHash(const RenderRequest &request, size_t seed) noexcept {
+    return qHashMulti(seed, request.picture.source(), request.canvas.width(),
+                      request.canvas.height(), request.target.x(), request.target.y(),
+                      request.target.width(), request.target.height(), request.background.rgba());
+}
+
+RenderCache::RenderCache(qsizetype budgetBytes) : m_images(budgetBytes) {}
+
 QImage RenderCache::render(const Picture &picture, QSize canvas, const QRect &target,
                            const QColor &background) {
     const RenderRequest request{picture, canvas, target, background};
@@ -24,25 +32,17 @@ QImage RenderCache::render(const Picture &picture, QSize canvas, const QRect &ta
 }
 
 QImage RenderCache::find(const RenderRequest &request) {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->request == request) {
-            m_entries.splice(m_entries.begin(), m_entries, it);
-            return it->image;
-        }
-    }
-    return {};
+    const QImage *kept = m_images.object(request);
+    return kept ? *kept : QImage();
 }
 
 void RenderCache::insert(const RenderRequest &request, const QImage &image) {
-    if (image.isNull()) return;
-    m_entries.remove_if([&](const Entry &entry) { return entry.request == request; });
-    m_entries.push_front({request, image});
-    // The newest entry stays even when it alone is over the budget.
-    qsizetype used = 0;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        used += it->image.sizeInBytes();
-        it = used > m_budget && it != m_entries.begin() ? m_entries.erase(it) : std::next(it);
-    }
+    // A raster picture is painted again in less time than a kept rendering costs in memory
+    // (and the picture it holds alive); only metafiles are worth keeping.
+    if (image.isNull() || request.picture.kind() != PictureKind::Metafile) return;
+    // The newest entry stays even when it alone is over the budget: it counts as the whole
+    // budget and so puts out everything else.
+    m_images.insert(request, new QImage(image), qMin(image.sizeInBytes(), m_images.maxCost()));
 }
 
 RenderCache &RenderCache::shared() {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// RenderCache: a picture painted once per size and reused. A metafile is played again on
+// RenderCache: a metafile painted once per size and reused. A metafile is played again on
 // every paint, which can take seconds for a large one; the view, the actual-size window and
 // the copies they make all paint from here.
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <list>
 
 #include "picture.h"
 
@@ -26,14 +26,15 @@ struct RenderRequest {
     // Paints it afresh, within the playback budget of the calling thread.
     QImage paint() const;
 };
+size_t qHash(const RenderRequest &request, size_t seed = 0) noexcept;
 
 class RenderCache {
 public:
     // Keeps the most recent renderings up to this many bytes of pixels in all.
-    explicit RenderCache(qsizetype budgetBytes = 64 << 20) : m_budget(budgetBytes) {}
+    explicit RenderCache(qsizetype budgetBytes = 64 << 20);
 
-    // The rendering asked for, painted now unless it is kept; the same image (shared, not
-    // copied) on each call with the same arguments.
+    // The rendering asked for, painted now unless it is kept; for a metafile, the same image
+    // (shared, not copied) on each call with the same arguments.
     QImage render(const Picture &picture, QSize canvas, const QRect &target,
                   const QColor &background);
     // The kept rendering, or a null image.
@@ -44,12 +45,9 @@ public:
     static RenderCache &shared();
 
 private:
-    struct Entry {
-        RenderRequest request;
-        QImage image;
-    };
-    std::list<Entry> m_entries;  // most recent first
-    qsizetype m_budget;
+    // Keyed by the request itself: it holds its picture, so a picture loaded later at the
+    // address of a dropped one cannot be taken for it.
+    QCache<RenderRequest, QImage> m_images;
 };
 
 }  // namespace pictavo
