@@ -42,8 +42,8 @@ class TestViewRendering : public QObject {
     // A viewer on a folder of these pictures (in the order the file list sorts them),
     // showing the first; the actual-size window open first when asked.
     FrmView &show(const QList<std::pair<QString, QByteArray>> &pictures, bool actualSize = false) {
-        for (const auto &[name, bytes] : pictures)
-            [&] { QVERIFY(writeFile(m_dir->filePath(name), bytes)); }();
+        for (const auto &picture : pictures)
+            [&] { QVERIFY(writeFile(m_dir->filePath(picture.first), picture.second)); }();
         m_session = std::make_unique<ViewerSession>();
         FrmView &view = m_session->view();
         if (actualSize) view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
