@@ -643,6 +643,21 @@ void EmfPlusWriter::pen(int id, qreal width, QColor colour) {
     record(0x4008, quint16(2 << 8 | id), d);
 }
 
+void EmfPlusWriter::arrowPen(int id, qreal width, QColor colour, QSizeF arrow) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 0u, 0x1000u, 0u}) put32(d, v);  // a custom end cap
+    putFloat(d, float(width));
+    QByteArray cap;
+    for (quint32 v : {kPlusVersion, 1u}) put32(cap, v);  // an adjustable arrow
+    for (qreal v : {arrow.width(), arrow.height(), 0.0}) putFloat(cap, float(v));
+    for (quint32 v : {1u, 0u, 0u, 0u}) put32(cap, v);  // filled; flat, flat, miter
+    for (qreal v : {10.0, 1.0, 0.0, 0.0, 0.0, 0.0}) putFloat(cap, float(v));
+    put32(d, quint32(cap.size()));
+    d.append(cap);
+    for (quint32 v : {kPlusVersion, 0u, argb(colour)}) put32(d, v);
+    record(0x4008, quint16(2 << 8 | id), d);
+}
+
 void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
     QByteArray d;
     for (quint32 v : {kPlusVersion, quint32(polygon.size()), 0u}) put32(d, v);
@@ -665,6 +680,10 @@ void EmfPlusWriter::font(int id, qreal emPixels, const QString &family) {
 }
 
 void EmfPlusWriter::bitmap(int id, const QImage &image) {
+    record(0x4008, quint16(5 << 8 | id), imageObject(image));
+}
+
+QByteArray EmfPlusWriter::imageObject(const QImage &image) {
     const QImage argbImage = image.convertToFormat(QImage::Format_ARGB32);
     QByteArray d;
     for (quint32 v : {kPlusVersion, 1u, quint32(image.width()), quint32(image.height()),
@@ -672,16 +691,49 @@ void EmfPlusWriter::bitmap(int id, const QImage &image) {
         put32(d, v);
     for (int y = 0; y < argbImage.height(); ++y)
         for (int x = 0; x < argbImage.width(); ++x) put32(d, argbImage.pixel(x, y));
-    record(0x4008, quint16(5 << 8 | id), d);
+    return d;
+}
+
+void EmfPlusWriter::textureBrush(int id, const QImage &image, int wrapMode,
+                                 const QTransform &transform) {
+    QByteArray d;
+    const bool transformed = !transform.isIdentity();
+    for (quint32 v : {kPlusVersion, 2u, transformed ? 0x02u : 0u, quint32(wrapMode)}) put32(d, v);
+    if (transformed)
+        for (qreal v : {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
+                        transform.dx(), transform.dy()})
+            putFloat(d, float(v));
+    d.append(imageObject(image));
+    record(0x4008, quint16(1 << 8 | id), d);
+}
+
+void EmfPlusWriter::pathGradientBrush(int id, QColor centre, QPointF centrePoint, QColor surround,
+                                      const QPolygonF &boundary) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 3u, 0u, 4u, argb(centre)}) put32(d, v);  // clamped
+    putFloat(d, float(centrePoint.x()));
+    putFloat(d, float(centrePoint.y()));
+    put32(d, 1);
+    put32(d, argb(surround));
+    putPointsF(d, boundary);
+    record(0x4008, quint16(1 << 8 | id), d);
 }
 
 void EmfPlusWriter::fillRects(QColor colour, const QList<QRectF> &rects) {
+    fillRects(argb(colour), 0x8000, rects);
+}
+
+void EmfPlusWriter::fillRectsWith(int brushId, const QList<QRectF> &rects) {
+    fillRects(quint32(brushId), 0, rects);
+}
+
+void EmfPlusWriter::fillRects(quint32 brush, quint16 flags, const QList<QRectF> &rects) {
     QByteArray d;
-    put32(d, argb(colour));
+    put32(d, brush);
     put32(d, quint32(rects.size()));
     for (const QRectF &r : rects)
         for (qreal v : {r.x(), r.y(), r.width(), r.height()}) putFloat(d, float(v));
-    record(0x400A, 0x8000, d);
+    record(0x400A, flags, d);
 }
 
 void EmfPlusWriter::drawLines(int penId, const QPolygonF &points) {
@@ -713,11 +765,18 @@ void EmfPlusWriter::fillPath(int pathId, QColor colour) {
     record(0x4014, quint16(0x8000 | pathId), d);
 }
 
-void EmfPlusWriter::drawString(int fontId, QColor colour, const QString &text,
-                               const QRectF &layout) {
+void EmfPlusWriter::stringFormat(int id, quint32 flags, int align, int lineAlign) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, flags, 0u, quint32(align), quint32(lineAlign)}) put32(d, v);
+    for (int i = 0; i < 10; ++i) put32(d, 0);  // digits, tabs, margins, tracking, no ranges
+    record(0x4008, quint16(7 << 8 | id), d);
+}
+
+void EmfPlusWriter::drawString(int fontId, QColor colour, const QString &text, const QRectF &layout,
+                               int formatId) {
     QByteArray d;
     put32(d, argb(colour));
-    put32(d, 0xFFFFFFFFu);  // no string format
+    put32(d, formatId < 0 ? 0xFFFFFFFFu : quint32(formatId));
     put32(d, quint32(text.size()));
     for (qreal v : {layout.x(), layout.y(), layout.width(), layout.height()}) putFloat(d, float(v));
     for (QChar ch : text) put16(d, ch.unicode());

@@ -204,17 +204,30 @@ public:
     // Objects in slots 0..63.
     void solidBrush(int id, QColor colour);
     void pen(int id, qreal width, QColor colour);
+    // A pen whose lines end in a filled arrow of this width and length, in pen widths.
+    void arrowPen(int id, qreal width, QColor colour, QSizeF arrow);
+    // A texture of the image, a pixel per world unit; wrap mode 0 tiles, 1-3 flip.
+    void textureBrush(int id, const QImage &image, int wrapMode,
+                      const QTransform &transform = QTransform());
+    // A path gradient inside the boundary, from the centre point's colour out to surround.
+    void pathGradientBrush(int id, QColor centre, QPointF centrePoint, QColor surround,
+                           const QPolygonF &boundary);
+    // A string format: flags (0x1000 no wrapping), alignment along and across lines.
+    void stringFormat(int id, quint32 flags, int align, int lineAlign);
     void path(int id, const QPolygonF &polygon);  // one closed figure
     void font(int id, qreal emPixels, const QString &family);
     void bitmap(int id, const QImage &image);  // 32-bit ARGB pixel data
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
+    void fillRectsWith(int brushId, const QList<QRectF> &rects);
     void drawLines(int penId, const QPolygonF &points);
     // Cardinal splines through the points: open, drawn with a pen, or closed and filled.
     void drawCurve(int penId, const QPolygonF &points, qreal tension);
     void fillClosedCurve(QColor colour, const QPolygonF &points, qreal tension);
     void fillPath(int pathId, QColor colour);
-    void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout);
+    // Without a format (-1) the string is laid out with the default one.
+    void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout,
+                    int formatId = -1);
     void drawImage(int imageId, const QRectF &source, const QRectF &dest);
     void translate(qreal dx, qreal dy) { floats(0x402D, 0, {dx, dy}); }
     void setClipRect(const QRectF &rect, int combineMode) {
@@ -228,6 +241,8 @@ public:
 
 private:
     void floats(quint16 type, quint16 flags, const QList<qreal> &values);
+    void fillRects(quint32 brush, quint16 flags, const QList<QRectF> &rects);
+    static QByteArray imageObject(const QImage &image);
     QByteArray m_records;
 };
 

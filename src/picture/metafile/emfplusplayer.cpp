@@ -3,8 +3,11 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -73,10 +76,17 @@ constexpr qreal kMaxCoordinate = 1e7;
 
 struct PlusBrush {
     QBrush brush;
+    std::optional<QPainterPath> area;  // world units; where a path gradient paints
+};
+// An adjustable arrow at a line's end, in pen widths.
+struct ArrowCap {
+    qreal width = 0, height = 0, inset = 0;
+    bool filled = true;
 };
 struct PlusPen {
     QPen pen;
     qreal width = 0;  // world units; 0 for one device pixel
+    std::optional<ArrowCap> startArrow, endArrow;
 };
 struct PlusFont {
     qreal emSize = 12;
@@ -195,6 +205,26 @@ QPainterPath cardinalSpline(const QPolygonF &pts, qreal tension, bool closed, qs
     return path;
 }
 
+// The paragraph broken into lines no wider than width, at word boundaries where it can and
+// inside a word too long for a line; without the spaces that end each line.
+QStringList wrapped(const QString &paragraph, const QFont &font, qreal width) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        lines.append(text);
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines.append(QString());
+    return lines;
+}
+
 // Device pixels per unit of a GDI+ unit at the given resolution; 0 for world units.
 qreal unitScale(int unit, qreal dpi) {
     switch (unit) {
@@ -214,21 +244,162 @@ qreal unitScale(int unit, qreal dpi) {
     }
 }
 
-// The brush object: solid, hatched, linear or path gradient; textures draw as grey.
-QBrush brushObject(const Record &r, qint64 at) {
+QPainterPath pathObject(const Record &r, qint64 at);
+
+// The image object: a bitmap of 32- or 24-bit pixels, or compressed (PNG, JPEG, GIF...);
+// a null image for metafiles and what cannot be read.
+QImage imageObject(const Record &r, qint64 at) {
+    if (r.u32(at + 4) != 1) return {};  // embedded metafiles are not drawn
+    const qint64 width = r.s32(at + 8), height = r.s32(at + 12), stride = r.s32(at + 16);
+    const qint64 data = at + 28;
+    if (r.u32(at + 24) == 1) {
+        QImage image;
+        if (image.loadFromData(r.bytes(data, r.size() - data)) &&
+            qint64(image.width()) * image.height() <= kMaxBitmapPixels)
+            return image;
+        return {};
+    }
+    QImage::Format qt = QImage::Format_Invalid;
+    int bytes = 4;
+    switch (r.u32(at + 20)) {
+        case 0x0026200A:
+            qt = QImage::Format_ARGB32;
+            break;
+        case 0x000E200B:
+            qt = QImage::Format_ARGB32_Premultiplied;
+            break;
+        case 0x00022009:
+            qt = QImage::Format_RGB32;
+            break;
+        case 0x00021808:
+            qt = QImage::Format_BGR888;
+            bytes = 3;
+            break;
+        default:
+            break;
+    }
+    if (qt == QImage::Format_Invalid || width <= 0 || height <= 0 ||
+        width * height > kMaxBitmapPixels || stride < width * bytes ||
+        !r.hasArray(data, height, stride))
+        return {};
+    QImage image(int(width), int(height), qt);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), r.data() + data + y * stride, size_t(width * bytes));
+    if (qt == QImage::Format_BGR888) image = image.rgbSwapped();
+    return image;
+}
+
+// A texture's tile: the image, with mirrored copies beside and below it for the flipping
+// wrap modes. Clamping has no Qt counterpart and tiles too.
+QImage textureTile(const QImage &image, quint32 wrapMode) {
+    const bool flipX = wrapMode == 1 || wrapMode == 3, flipY = wrapMode == 2 || wrapMode == 3;
+    if (!(flipX || flipY) || 4 * qint64(image.width()) * image.height() > kMaxBitmapPixels)
+        return image;
+    QImage tile(image.width() * (flipX ? 2 : 1), image.height() * (flipY ? 2 : 1),
+                QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&tile);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, image);
+    if (flipX) p.drawImage(image.width(), 0, image.mirrored(true, false));
+    if (flipY) p.drawImage(0, image.height(), image.mirrored(false, true));
+    if (flipX && flipY) p.drawImage(image.width(), image.height(), image.mirrored(true, true));
+    return tile;
+}
+
+// A path gradient as a radial one: from the centre point out to the ellipse that bounds
+// the boundary, in the centre colour, then the blend or preset colours, then the first
+// surrounding colour. It paints only inside its boundary.
+PlusBrush pathGradient(const Record &r, qint64 at) {
+    const quint32 flags = r.u32(at + 8);
+    const QColor centreColour = argb(r.u32(at + 16));
+    const QPointF centre(r.f32(at + 20), r.f32(at + 24));
+    const qint64 colours = r.u32(at + 28);
+    if (!r.hasArray(at + 32, colours, 4)) return {QBrush(centreColour), {}};
+    const QColor surround = colours > 0 ? argb(r.u32(at + 32)) : centreColour;
+    qint64 p = at + 32 + 4 * colours;
+    QPainterPath boundary;
+    if (flags & 0x01) {  // a path object
+        boundary = pathObject(r, p + 4);
+        p += 4 + r.u32(p);
+    } else {
+        const qint64 count = r.u32(p);
+        boundary.addPolygon(points(r, p + 4, count, false, false));
+        boundary.closeSubpath();
+        p += 4 + 8 * std::min<qint64>(count, kMaxPoints);
+    }
+    QTransform transform;
+    if (flags & 0x02) {
+        transform = matrix(r, p);
+        if (!saneTransform(transform)) transform = QTransform();
+        p += 24;
+    }
+    const QRectF box = boundary.boundingRect();
+    if (box.width() <= 0 || box.height() <= 0 || !finite(centre) || !finite(box.topLeft()) ||
+        !finite(box.bottomRight()))
+        return {QBrush(centreColour), {}};
+    const QPointF radius(box.width() / 2, box.height() / 2);
+    QPointF focus((centre.x() - box.center().x()) / radius.x(),
+                  (centre.y() - box.center().y()) / radius.y());
+    if (const qreal length = std::hypot(focus.x(), focus.y()); length > 0.99)
+        focus *= 0.99 / length;
+    QRadialGradient gradient(QPointF(0, 0), 1, focus);
+    gradient.setColorAt(0, centreColour);
+    gradient.setColorAt(1, surround);
+    // Preset colours and blend factors count from the boundary (0) in to the centre (1).
+    const qint64 count = r.u32(p);
+    if ((flags & 0x0C) && count >= 2 && count <= 256 && r.hasArray(p + 4, 2 * count, 4)) {
+        QGradientStops stops;
+        const auto blend = [&](qreal f) {
+            const auto mix = [f](qreal a, qreal b) { return a + f * (b - a); };
+            return QColor::fromRgbF(mix(surround.redF(), centreColour.redF()),
+                                    mix(surround.greenF(), centreColour.greenF()),
+                                    mix(surround.blueF(), centreColour.blueF()),
+                                    mix(surround.alphaF(), centreColour.alphaF()));
+        };
+        for (qint64 i = 0; i < count; ++i) {
+            const qreal position = std::clamp<qreal>(1 - r.f32(p + 4 + 4 * i), 0, 1);
+            const qint64 value = p + 4 + 4 * (count + i);
+            const qreal factor = std::isfinite(r.f32(value)) ? r.f32(value) : 0;
+            stops.append({position, flags & 0x04 ? argb(r.u32(value))
+                                                 : blend(std::clamp<qreal>(factor, 0, 1))});
+        }
+        std::sort(stops.begin(), stops.end(),
+                  [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
+        gradient.setStops(stops);
+    }
+    QBrush brush(gradient);
+    brush.setTransform(QTransform::fromScale(radius.x(), radius.y()) *
+                       QTransform::fromTranslate(box.center().x(), box.center().y()) * transform);
+    return {brush, transform.map(boundary)};
+}
+
+// The brush object: solid, hatched, texture, path or linear gradient.
+PlusBrush brushObject(const Record &r, qint64 at) {
     const quint32 type = r.u32(at + 4);
     switch (type) {
         case 0:
-            return QBrush(argb(r.u32(at + 8)));
+            return {QBrush(argb(r.u32(at + 8))), {}};
         case 1: {
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             const quint32 style = r.u32(at + 8);
-            return QBrush(argb(r.u32(at + 12)), style < 6 ? hatches[style] : Qt::Dense4Pattern);
+            return {QBrush(argb(r.u32(at + 12)), style < 6 ? hatches[style] : Qt::Dense4Pattern),
+                    {}};
         }
-        case 3:  // path gradient: its centre colour
-            return QBrush(argb(r.u32(at + 16)));
+        case 2: {  // texture: the optional transform, then the image; a pixel per world unit
+            const quint32 flags = r.u32(at + 8);
+            const qint64 imageAt = at + 16 + (flags & 0x02 ? 24 : 0);
+            const QImage image = imageObject(r, imageAt);
+            if (image.isNull()) return {QBrush(Qt::gray), {}};
+            QBrush brush(textureTile(image, r.u32(at + 12)));
+            if (flags & 0x02)
+                if (const QTransform t = matrix(r, at + 16); saneTransform(t))
+                    brush.setTransform(t);
+            return {brush, {}};
+        }
+        case 3:
+            return pathGradient(r, at);
         case 4: {
             const QRectF box = rectF(r, at + 16);
             QLinearGradient gradient(box.topLeft(), QPointF(box.right(), box.top()));
@@ -241,11 +412,41 @@ QBrush brushObject(const Record &r, qint64 at) {
                 const QTransform t = matrix(r, at + 48);
                 if (saneTransform(t)) brush.setTransform(t);
             }
-            return brush;
+            return {brush, {}};
         }
         default:
-            return QBrush(Qt::gray);
+            return {QBrush(Qt::gray), {}};
     }
+}
+
+// A custom line cap: only the adjustable arrow is drawn.
+std::optional<ArrowCap> arrowCap(const Record &r, qint64 at) {
+    if (r.u32(at + 4) != 1 || !r.has(at + 8, 36)) return std::nullopt;
+    const auto size = [&](qint64 offset) {
+        const qreal v = r.f32(offset);
+        return std::isfinite(v) ? std::clamp<qreal>(v, 0, 100) : 0;
+    };
+    const qreal scale = size(at + 40) > 0 ? size(at + 40) : 1;
+    ArrowCap cap;
+    cap.width = size(at + 8) * scale;
+    cap.height = size(at + 12) * scale;
+    cap.inset = size(at + 16) * scale;
+    cap.filled = r.u32(at + 20) != 0;
+    if (cap.width <= 0 || cap.height <= 0) return std::nullopt;
+    return cap;
+}
+
+// The arrow head on a line's end: its tip on the end point, pointing away from the line
+// through from; sizes in units.
+QPolygonF arrowHead(QPointF tip, QPointF from, const ArrowCap &cap, qreal unit) {
+    const QPointF d = tip - from;
+    const qreal length = std::hypot(d.x(), d.y());
+    if (!(length > 0)) return {};
+    const QPointF along = d / length, across(-along.y(), along.x());
+    const QPointF base = tip - along * cap.height * unit;
+    const qreal half = cap.width * unit / 2;
+    return QPolygonF(
+        {tip, base + across * half, base + along * cap.inset * unit, base - across * half, tip});
 }
 
 PlusPen penObject(const Record &r, qint64 at) {
@@ -275,9 +476,15 @@ PlusPen penObject(const Record &r, qint64 at) {
     }
     next(0x200, 4);
     if (flags & 0x400) p += 4 + 4 * std::min<qint64>(r.u32(p), 1 << 20);
-    if (flags & 0x800) p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
-    if (flags & 0x1000) p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
-    QPen pen(brushObject(r, p), 1);
+    if (flags & 0x800) {
+        result.startArrow = arrowCap(r, p + 4);
+        p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
+    }
+    if (flags & 0x1000) {
+        result.endArrow = arrowCap(r, p + 4);
+        p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
+    }
+    QPen pen(brushObject(r, p).brush, 1);
     const auto cap = [&](qint64 at2) {
         switch (at2 < 0 ? 0 : r.u32(at2)) {
             case 1:
@@ -450,9 +657,9 @@ struct EmfPlusPlayer::State {
     void play(const Record &r, quint16 type, quint16 flags);
     void object(const Record &r, quint16 flags);
     void storeObject(int slot, int type, const Record &data);
-    QBrush brush(quint32 id, bool isColour) const;
+    PlusBrush brush(quint32 id, bool isColour) const;
     const PlusPen *pen(quint32 id) const;
-    void fill(const QPainterPath &path, const QBrush &brush);
+    void fill(const QPainterPath &path, const PlusBrush &brush);
     void stroke(const QPainterPath &path, const PlusPen &pen);
     void image(const QImage &image, const QRectF &source, const QTransform &placement);
     void text(const Record &r, quint16 flags);
@@ -542,47 +749,9 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
             o = regionNode(r, at, 0, budget, QRectF(-1e6, -1e6, 2e6, 2e6));
             break;
         }
-        case 5: {
-            if (r.u32(4) != 1) break;  // embedded metafiles are not drawn
-            const qint64 width = r.s32(8), height = r.s32(12), stride = r.s32(16);
-            const quint32 format = r.u32(20);
-            if (r.u32(24) == 1) {  // compressed: PNG, JPEG, GIF...
-                QImage image;
-                if (image.loadFromData(r.bytes(28, r.size() - 28)) &&
-                    qint64(image.width()) * image.height() <= kMaxBitmapPixels)
-                    o = PlusImage{image};
-                break;
-            }
-            QImage::Format qt = QImage::Format_Invalid;
-            int bytes = 4;
-            switch (format) {
-                case 0x0026200A:
-                    qt = QImage::Format_ARGB32;
-                    break;
-                case 0x000E200B:
-                    qt = QImage::Format_ARGB32_Premultiplied;
-                    break;
-                case 0x00022009:
-                    qt = QImage::Format_RGB32;
-                    break;
-                case 0x00021808:
-                    qt = QImage::Format_BGR888;
-                    bytes = 3;
-                    break;
-                default:
-                    break;
-            }
-            if (qt == QImage::Format_Invalid || width <= 0 || height <= 0 ||
-                width * height > kMaxBitmapPixels || stride < width * bytes ||
-                !r.hasArray(28, height, stride))
-                break;
-            QImage image(int(width), int(height), qt);
-            for (int y = 0; y < height; ++y)
-                std::memcpy(image.scanLine(y), r.data() + 28 + y * stride, size_t(width * bytes));
-            if (qt == QImage::Format_BGR888) image = image.rgbSwapped();
-            o = PlusImage{image};
+        case 5:
+            if (QImage image = imageObject(r, 0); !image.isNull()) o = PlusImage{image};
             break;
-        }
         case 6: {
             PlusFont font;
             font.emSize = r.f32(4);
@@ -614,11 +783,11 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
     }
 }
 
-QBrush EmfPlusPlayer::State::brush(quint32 id, bool isColour) const {
-    if (isColour) return QBrush(argb(id));
-    if (id >= kObjects) return Qt::NoBrush;
-    if (const auto *b = std::get_if<PlusBrush>(&objects[id])) return b->brush;
-    return Qt::NoBrush;
+PlusBrush EmfPlusPlayer::State::brush(quint32 id, bool isColour) const {
+    if (isColour) return {QBrush(argb(id)), {}};
+    if (id >= kObjects) return {};
+    if (const auto *b = std::get_if<PlusBrush>(&objects[id])) return *b;
+    return {};
 }
 
 const PlusPen *EmfPlusPlayer::State::pen(quint32 id) const {
@@ -638,15 +807,16 @@ bool EmfPlusPlayer::State::begin(QPainter &p, const QTransform &t) {
     return true;
 }
 
-void EmfPlusPlayer::State::fill(const QPainterPath &path, const QBrush &b) {
-    if (b.style() == Qt::NoBrush || path.isEmpty()) return;
+void EmfPlusPlayer::State::fill(const QPainterPath &path, const PlusBrush &b) {
+    if (b.brush.style() == Qt::NoBrush || path.isEmpty()) return;
     const QTransform t = toDevice() * canvas.base();
     if (!finite(t.mapRect(path.controlPointRect()).topLeft()) ||
         !finite(t.mapRect(path.controlPointRect()).bottomRight()))
         return;
     QPainter &p = canvas.painter();
     if (!begin(p, t)) return;
-    p.fillPath(path, b);
+    if (b.area) p.setClipPath(*b.area, Qt::IntersectClip);
+    p.fillPath(path, b.brush);
     p.restore();
 }
 
@@ -665,6 +835,31 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
         pen.setWidthF(plusPen.width);
     }
     p.strokePath(path, pen);
+    if (plusPen.startArrow || plusPen.endArrow) {
+        // Arrows on the ends of each open figure, sized in pen widths.
+        const qreal unit =
+            plusPen.width > 0 ? plusPen.width : pen.widthF() / std::sqrt(std::abs(t.determinant()));
+        const auto arrow = [&](const QPolygonF &line, const ArrowCap &cap, bool atEnd) {
+            const qsizetype n = line.size();
+            const QPointF tip = line[atEnd ? n - 1 : 0];
+            for (qsizetype i = 1; i < n; ++i) {
+                const QPointF from = line[atEnd ? n - 1 - i : i];
+                if (from == tip) continue;
+                QPainterPath head;
+                head.addPolygon(arrowHead(tip, from, cap, unit));
+                if (cap.filled)
+                    p.fillPath(head, pen.brush());
+                else
+                    p.strokePath(head, pen);
+                return;
+            }
+        };
+        for (const QPolygonF &line : path.toSubpathPolygons()) {
+            if (line.size() < 2 || line.first() == line.last()) continue;
+            if (plusPen.startArrow) arrow(line, *plusPen.startArrow, false);
+            if (plusPen.endArrow) arrow(line, *plusPen.endArrow, true);
+        }
+    }
     p.restore();
 }
 
@@ -713,7 +908,7 @@ void EmfPlusPlayer::State::setClip(const QPainterPath &devicePath, int mode) {
 
 void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
     const quint32 fontId = flags & 0xFF;
-    const QBrush b = brush(r.u32(0), flags & 0x8000);
+    const PlusBrush b = brush(r.u32(0), flags & 0x8000);
     const quint32 formatId = r.u32(4);
     const qint64 length = r.u32(8);
     if (fontId >= kObjects || length <= 0 || length > kMaxTextLength || !r.has(28, 2 * length))
@@ -737,7 +932,14 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
     const QFontMetricsF metrics(qfont);
     const qreal scale = em / kDesign;
     QPainterPath path;
-    const QStringList lines = string.split(u'\n');
+    // Paragraphs wrap within the layout rectangle's width unless the format says not to.
+    QStringList lines;
+    for (const QString &paragraph : string.split(u'\n')) {
+        if (layout.width() > 0 && !format.noWrap)
+            lines.append(wrapped(paragraph, qfont, std::min<qreal>(layout.width() / scale, 1e6)));
+        else
+            lines.append(paragraph);
+    }
     const qreal lineHeight = metrics.lineSpacing() * scale;
     const qreal total = lineHeight * lines.size();
     qreal y = layout.top();
@@ -758,7 +960,7 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
 
 void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
     const quint32 fontId = flags & 0xFF;
-    const QBrush b = brush(r.u32(0), flags & 0x8000);
+    const PlusBrush b = brush(r.u32(0), flags & 0x8000);
     const quint32 options = r.u32(4);
     const bool hasMatrix = r.u32(8) != 0;
     const qint64 count = r.u32(12);
@@ -834,7 +1036,7 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
             const qreal scale = pageScale;
             pageUnit = 2;
             pageScale = 1;
-            fill(all, QBrush(argb(r.u32(0))));
+            fill(all, {QBrush(argb(r.u32(0))), {}});
             world = saveWorld;
             pageUnit = unit;
             pageScale = scale;

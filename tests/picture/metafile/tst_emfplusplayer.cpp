@@ -57,7 +57,13 @@ private slots:
     void worldTransform();
     void clipAndSavedState();
     void text();
+    void textWraps_data();
+    void textWraps();
     void image();
+    void textureBrush_data();
+    void textureBrush();
+    void pathGradientBrush();
+    void arrowCap();
 };
 
 void TestEmfPlusPlayer::plainRecordsGiveWay() {
@@ -173,6 +179,33 @@ void TestEmfPlusPlayer::text() {
     QVERIFY(near(image.pixel(ink.left() + 1, ink.center().y()), kRed));
 }
 
+void TestEmfPlusPlayer::textWraps_data() {
+    // "HH HH HH" at 20 pixels is about 100 wide; its layout rectangle from x 10 is 60 wide,
+    // room for one "HH" (about 30) a line.
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QRect>("within");  // where the ink must lie
+    QTest::addColumn<int>("minHeight");
+    QTest::newRow("wraps") << 0u << 0 << QRect(10, 10, 60, 90) << 50;
+    QTest::newRow("wraps centred") << 0u << 1 << QRect(20, 10, 40, 90) << 50;
+    QTest::newRow("no wrap") << 0x1000u << 0 << QRect(10, 10, 90, 25) << 10;
+}
+
+void TestEmfPlusPlayer::textWraps() {
+    QFETCH(quint32, flags);
+    QFETCH(int, align);
+    QFETCH(QRect, within);
+    QFETCH(int, minHeight);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.font(4, 20, QStringLiteral("Liberation Sans"));
+        p.stringFormat(5, flags, align, 0);
+        p.drawString(4, kRed, QStringLiteral("HH HH HH"), QRectF(10, 10, 60, 80), 5);
+    }));
+    const QRect ink = inkBounds(image);
+    QVERIFY2(within.contains(ink) && ink.height() >= minHeight, qPrintable(describeRect(ink)));
+    if (flags & 0x1000) QVERIFY2(ink.right() > 90, qPrintable(describeRect(ink)));
+}
+
 void TestEmfPlusPlayer::image() {
     const QImage quad = quadrants();
     const QImage image = render(dual([&](EmfPlusWriter &p) {
@@ -184,6 +217,69 @@ void TestEmfPlusPlayer::image() {
     QVERIFY(near(image.pixel(25, 55), kBlue));
     QVERIFY(near(image.pixel(55, 55), QColor(255, 255, 0)));
     QCOMPARE(image.pixel(10, 10), kWhite);
+}
+
+void TestEmfPlusPlayer::textureBrush_data() {
+    // The quadrants image ten times its size: 20-unit tiles from the origin, red, green /
+    // blue, yellow. The tile right of the first and the one below it show the wrap mode.
+    QTest::addColumn<int>("wrapMode");
+    QTest::addColumn<QColor>("right");
+    QTest::addColumn<QColor>("below");
+    QTest::newRow("tile") << 0 << kRed << kRed;
+    QTest::newRow("flip x") << 1 << kGreen << kRed;
+    QTest::newRow("flip y") << 2 << kRed << kBlue;
+    QTest::newRow("flip both") << 3 << kGreen << kBlue;
+}
+
+void TestEmfPlusPlayer::textureBrush() {
+    QFETCH(int, wrapMode);
+    QFETCH(QColor, right);
+    QFETCH(QColor, below);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.textureBrush(6, quadrants(), wrapMode, QTransform::fromScale(10, 10));
+        p.fillRectsWith(6, {QRectF(0, 0, 60, 60)});
+    }));
+    QVERIFY(near(image.pixel(5, 5), kRed));
+    QVERIFY(near(image.pixel(15, 5), kGreen));
+    QVERIFY(near(image.pixel(5, 15), kBlue));
+    QVERIFY(near(image.pixel(15, 15), QColor(255, 255, 0)));
+    QVERIFY(near(image.pixel(25, 5), right));
+    QVERIFY(near(image.pixel(5, 25), below));
+    QCOMPARE(image.pixel(70, 70), kWhite);
+}
+
+void TestEmfPlusPlayer::pathGradientBrush() {
+    // Red at the centre of a square boundary, blue at its inscribed circle; nothing is
+    // painted outside the boundary though the filled rectangle covers it all.
+    const QImage image = render(dual([](EmfPlusWriter &p) {
+        p.pathGradientBrush(
+            7, kRed, QPointF(50, 50), kBlue,
+            QPolygonF({QPointF(20, 20), QPointF(80, 20), QPointF(80, 80), QPointF(20, 80)}));
+        p.fillRectsWith(7, {QRectF(0, 0, 100, 100)});
+    }));
+    QVERIFY(near(image.pixel(50, 50), kRed));
+    QVERIFY(near(image.pixel(50, 21), kBlue));
+    QVERIFY(near(image.pixel(78, 78), kBlue));
+    const QRgb halfway = image.pixel(50, 35);
+    QVERIFY(qRed(halfway) > 80 && qRed(halfway) < 180 && qBlue(halfway) > 80 &&
+            qBlue(halfway) < 180);
+    QCOMPARE(image.pixel(10, 10), kWhite);
+    QVERIFY(inkAt(inkBounds(image), QRect(20, 20, 60, 60)));
+}
+
+void TestEmfPlusPlayer::arrowCap() {
+    // A line 2 wide ending in an arrow 5 pen widths wide and long: the head spans 10 pixels
+    // across from x 70 to its tip at 80; the start has no cap.
+    const QImage image = render(dual([](EmfPlusWriter &p) {
+        p.arrowPen(2, 2, kRed, QSizeF(5, 5));
+        p.drawLines(2, QPolygonF({QPointF(10, 50), QPointF(80, 50)}));
+    }));
+    QVERIFY(near(image.pixel(73, 47), kRed));
+    QVERIFY(near(image.pixel(73, 52), kRed));
+    QVERIFY(near(image.pixel(40, 50), kRed));
+    QCOMPARE(image.pixel(12, 47), kWhite);
+    QCOMPARE(image.pixel(66, 46), kWhite);
+    QVERIFY(inkAt(inkBounds(image), QRect(10, 45, 71, 11)));
 }
 
 QTEST_MAIN(TestEmfPlusPlayer)
