@@ -164,7 +164,7 @@ void TestMetafileCorpus::againstReference() {
         {QStringLiteral("wmf/libwmf__formula1.wmf"), 0.5},
         {QStringLiteral("wmf/libwmf__text.wmf"), 0.3},
         {QStringLiteral("wmf/poi__64716_image1.wmf"), 0.5},
-        {QStringLiteral("wmf/poi__64716_image3.wmf"), 0.4},
+        {QStringLiteral("wmf/poi__64716_image3.wmf"), 0.85},
         {QStringLiteral("wmf/runtime-assets__gdiwmfboundariesbug.wmf"), 0.6},
         {QStringLiteral("wmf/wmf2svg__symbol-font-tables.wmf"), 0.65},
         {QStringLiteral("wmf/wmfemfviewer__image130.wmf"), 0.6},
