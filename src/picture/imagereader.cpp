@@ -11,8 +11,12 @@ namespace pictavo {
 namespace {
 class LimitedReader {
 public:
+    // The reader lives no longer than the call it serves, so it reads the caller's bytes in
+    // place: an icon's PNG image is not copied to be probed or decoded.
     LimitedReader(QByteArrayView data, const char *format)
-        : m_data(data.toByteArray()), m_buffer(&m_data), m_png(isPng(data, format)) {
+        : m_data(QByteArray::fromRawData(data.data(), data.size())),
+          m_buffer(&m_data),
+          m_png(isPng(data, format)) {
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDevice(&m_buffer);
         if (format) m_reader.setFormat(format);
