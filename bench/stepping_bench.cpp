@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Stepping through a folder of 2,000 icons with F5 ("Next Icon") in the real viewer, each
-// step painted on screen, against the floor: a minimal Qt program that lists the folder once
-// and on each step reads the next file with Qt's reader and paints it. CPU of the whole
-// process per step, median of the repetitions; prints ours / floor at the end.
+// step painted on screen, against two floors, minimal Qt programs that read the next file
+// with Qt's reader on each step and paint it: "floor" only paints the picture; "listfloor"
+// also shows the folder's names in a list of the viewer's size with the file selected, as the
+// viewer does. CPU of the whole process per step, median of the repetitions; prints ours /
+// floor at the end.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImageReader>
+#include <QListView>
 #include <QPainter>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -104,6 +108,36 @@ void floorSteps(benchmark::State &state, bool withPng) {
     }
 }
 
+// The list floor: a list of the viewer's file list's size beside the picture; F5 makes the
+// next name current, and the list's own signal reads and paints the file.
+void listFloorSteps(benchmark::State &state, bool withPng) {
+    const QString folder = iconFolder(withPng);
+    QStringListModel names(QDir(folder).entryList({QStringLiteral("*.ico")}, QDir::Files,
+                                                  QDir::Name | QDir::IgnoreCase));
+    QWidget window;
+    window.resize(420, 260);
+    QListView list(&window);
+    list.setModel(&names);
+    list.setUniformItemSizes(true);
+    list.setGeometry(0, 0, 156, 121);
+    FloorView view;
+    view.setParent(&window);
+    view.setGeometry(160, 0, 256, 256);
+    QObject::connect(list.selectionModel(), &QItemSelectionModel::currentRowChanged, &view,
+                     [&](const QModelIndex &current) {
+                         QImageReader reader(folder + u'/' + current.data().toString());
+                         view.image = reader.read();
+                         view.update();
+                     });
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const int next = (list.currentIndex().row() + 1) % names.rowCount();
+        list.setCurrentIndex(names.index(next));
+        QCoreApplication::processEvents();
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
@@ -115,15 +149,17 @@ public:
     }
     void printRatios() const {
         std::printf("\nF5 step, median in ms: viewer, floor, ratio; CPU then wall time\n");
-        for (const char *icons : {"icons", "icons_with_png"}) {
-            const auto o = m_times.find(std::string("viewer/") + icons);
-            const auto f = m_times.find(std::string("floor/") + icons);
-            if (o == m_times.end() || f == m_times.end() || f->second.first <= 0) continue;
-            const auto [cpu, wall] = o->second;
-            const auto [floorCpu, floorWall] = f->second;
-            std::printf("  %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n", icons, cpu,
-                        floorCpu, cpu / floorCpu, wall, floorWall, wall / floorWall);
-        }
+        for (const char *floor : {"floor", "listfloor"})
+            for (const char *icons : {"icons", "icons_with_png"}) {
+                const auto o = m_times.find(std::string("viewer/") + icons);
+                const auto f = m_times.find(std::string(floor) + '/' + icons);
+                if (o == m_times.end() || f == m_times.end() || f->second.first <= 0) continue;
+                const auto [cpu, wall] = o->second;
+                const auto [floorCpu, floorWall] = f->second;
+                std::printf("  %-9s %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n",
+                            floor, icons, cpu, floorCpu, cpu / floorCpu, wall, floorWall,
+                            wall / floorWall);
+            }
     }
 
 private:
@@ -138,8 +174,8 @@ int main(int argc, char **argv) {
     for (const bool withPng : {false, true}) {
         const std::string icons = withPng ? "icons_with_png" : "icons";
         using Runner = void (*)(benchmark::State &, bool);
-        const std::pair<const char *, Runner> runners[] = {{"viewer", viewerSteps},
-                                                           {"floor", floorSteps}};
+        const std::pair<const char *, Runner> runners[] = {
+            {"viewer", viewerSteps}, {"floor", floorSteps}, {"listfloor", listFloorSteps}};
         for (const auto &[name, runner] : runners)
             benchmark::RegisterBenchmark((std::string(name) + '/' + icons).c_str(), runner, withPng)
                 ->MeasureProcessCPUTime()

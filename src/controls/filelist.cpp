@@ -4,6 +4,7 @@
 #include <QStringListModel>
 
 #include "common/folderscan.h"
+#include "shapedtextdelegate.h"
 #include "steadyscrollbar.h"
 
 namespace pictavo {
@@ -68,6 +69,7 @@ FileList::FileList(QWidget *parent) : QListView(parent), m_model(new QStringList
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setAccessibleName(tr("Files"));
     setUniformItemSizes(true);
+    setItemDelegate(new ShapedTextDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

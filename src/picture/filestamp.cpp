@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "filestamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 
 namespace pictavo {
 
 namespace {
 
-QByteArray stamp(const QString &path, mode_t type) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || (info.st_mode & S_IFMT) != type)
-        return {};
+QByteArray stampOf(const struct stat &info) {
     constexpr qint64 RacySeconds = 2;
     if (info.st_mtim.tv_sec >= QDateTime::currentSecsSinceEpoch() - RacySeconds) return {};
     const qint64 fields[] = {qint64(info.st_dev),          qint64(info.st_ino),
@@ -21,6 +21,13 @@ QByteArray stamp(const QString &path, mode_t type) {
                              qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec),
                              qint64(info.st_ctim.tv_nsec)};
     return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
+}
+
+QByteArray stamp(const QString &path, mode_t type) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || (info.st_mode & S_IFMT) != type)
+        return {};
+    return stampOf(info);
 }
 
 }  // namespace
@@ -31,6 +38,41 @@ QByteArray fileStamp(const QString &path) {
 
 QByteArray folderStamp(const QString &path) {
     return stamp(path, S_IFDIR);
+}
+
+RegularFile::RegularFile(const QString &path) {
+    if (path.isEmpty()) return;
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+    m_size = info.st_size;
+    m_stamp = stampOf(info);
+}
+
+RegularFile::~RegularFile() {
+    if (isOpen()) ::close(m_descriptor);
+}
+
+std::optional<QByteArray> RegularFile::readAll() const {
+    if (!isOpen()) return std::nullopt;
+    QByteArray bytes(m_size, Qt::Uninitialized);
+    qint64 done = 0;
+    // A file that shrank since it was opened ends early; one that grew is read as it was.
+    while (done < m_size) {
+        const ssize_t got = ::pread(m_descriptor, bytes.data() + done, size_t(m_size - done), done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
 }  // namespace pictavo

@@ -7,10 +7,34 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace pictavo {
 
 QByteArray fileStamp(const QString &path);
 QByteArray folderStamp(const QString &path);
+
+// A regular file opened for reading, its stamp taken from the open file: one open and one
+// status call per picture shown, where a stat of the path plus a buffered QFile cost a
+// noticeable part of a step through a folder. Opening never waits (a named pipe would block)
+// and anything but a regular file (a pipe, a device that never ends) stays closed.
+class RegularFile {
+public:
+    explicit RegularFile(const QString &path);
+    ~RegularFile();
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    qint64 size() const { return m_size; }
+    QByteArray stamp() const { return m_stamp; }
+    // The whole file as it was opened; nothing when reading fails.
+    std::optional<QByteArray> readAll() const;
+
+private:
+    int m_descriptor = -1;
+    qint64 m_size = 0;
+    QByteArray m_stamp;
+};
 
 }  // namespace pictavo

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "picture.h"
 
-#include <QFile>
 #include <QMutex>
 #include <QPainter>
 
@@ -29,13 +28,12 @@ LastLoad &lastLoad() {
     return *last;
 }
 
-Picture::Loaded readAndDecode(const QString &path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {{}, LoadError::Unreadable};
+Picture::Loaded readAndDecode(const RegularFile &file) {
+    if (!file.isOpen()) return {{}, LoadError::Unreadable};
     if (file.size() > kMaxFileBytes) return {{}, LoadError::TooLarge};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {{}, LoadError::Unreadable};
-    return Picture::fromBytes(bytes);
+    const std::optional<QByteArray> bytes = file.readAll();
+    if (!bytes) return {{}, LoadError::Unreadable};
+    return Picture::fromBytes(*bytes);
 }
 }  // namespace
 
@@ -109,14 +107,14 @@ Picture::Loaded Picture::fromBytes(const QByteArray &bytes) {
 }
 
 Picture::Loaded Picture::fromFile(const QString &path) {
-    if (path.isEmpty()) return {{}, LoadError::Unreadable};
-    const QByteArray stamp = fileStamp(path);
+    const RegularFile file(path);
+    const QByteArray stamp = file.stamp();
     LastLoad &last = lastLoad();
     if (!stamp.isEmpty()) {
         const QMutexLocker locker(&last.mutex);
         if (last.path == path && last.stamp == stamp) return last.loaded;
     }
-    Loaded loaded = readAndDecode(path);
+    Loaded loaded = readAndDecode(file);
     const QMutexLocker locker(&last.mutex);
     last.path = path;
     last.stamp = stamp;
