@@ -156,8 +156,8 @@ public:
                 if (o == m_times.end() || f == m_times.end() || f->second.first <= 0) continue;
                 const auto [cpu, wall] = o->second;
                 const auto [floorCpu, floorWall] = f->second;
-                std::printf("  %-9s %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n",
-                            floor, icons, cpu, floorCpu, cpu / floorCpu, wall, floorWall,
+                std::printf("  %-9s %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n", floor,
+                            icons, cpu, floorCpu, cpu / floorCpu, wall, floorWall,
                             wall / floorWall);
             }
     }

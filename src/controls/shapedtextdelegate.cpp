@@ -52,8 +52,9 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
         const QPalette::ColorGroup focusGroup =
             item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor = item.palette.color(
-            focusGroup, item.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        focus.backgroundColor =
+            item.palette.color(focusGroup, item.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                               : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
@@ -61,14 +62,13 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 // In these styles a row whose selection covers the whole row, with neither check box nor
 // icon, puts its text, highlight and focus frame on the row's own rectangle.
-bool ShapedTextDelegate::paintsLikeStyle(const QStyleOptionViewItem &option,
-                                         const QStyle *style) {
+bool ShapedTextDelegate::paintsLikeStyle(const QStyleOptionViewItem &option, const QStyle *style) {
     const QString name = style->name();
     return (name == QLatin1String("fusion") || name == QLatin1String("windows")) &&
            option.showDecorationSelected && !option.text.isEmpty() &&
-           !(option.features & (QStyleOptionViewItem::HasCheckIndicator |
-                                QStyleOptionViewItem::HasDecoration |
-                                QStyleOptionViewItem::WrapText)) &&
+           !(option.features &
+             (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+              QStyleOptionViewItem::WrapText)) &&
            !(option.state & QStyle::State_Editing);
 }
 

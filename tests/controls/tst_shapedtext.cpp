@@ -79,8 +79,7 @@ private slots:
                         QStyleOptionViewItem option = view.rowOption(row);
                         option.state = state.state;
                         const auto paint = [&](const QStyledItemDelegate &delegate) {
-                            QImage image(option.rect.size() + QSize(4, 4),
-                                         QImage::Format_RGB32);
+                            QImage image(option.rect.size() + QSize(4, 4), QImage::Format_RGB32);
                             image.fill(option.palette.base().color());
                             QPainter painter(&image);
                             painter.translate(2 - option.rect.left(), 2 - option.rect.top());
