@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The DIB decoder: every header version, depth and compression decodes to the pixels the
 // encoder was given; malformed headers are refused with their reason.
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -138,6 +140,7 @@ private slots:
     void rleStreams_data();
     void rleStreams();
     void unchangedFileIsNotReadAgain();
+    void onlyRegularFilesAreRead();
     void refusals_data();
     void refusals();
     void truncatedBitsDrawAsFarAsTheyGo();
@@ -358,6 +361,18 @@ void TestDib::unchangedFileIsNotReadAgain() {
     QCOMPARE(out.pixel(1, 1), QColor(Qt::blue).rgb());
     QFile::remove(path);
     QCOMPARE(Picture::fromFile(path).error, LoadError::Unreadable);
+}
+
+// A pipe, a device or a folder under a picture's name is refused at once: a pipe would wait
+// for a writer and /dev/zero never ends.
+void TestDib::onlyRegularFilesAreRead() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
+    for (const QString &path :
+         {pipe, dir.filePath(QStringLiteral("folder.bmp")), QStringLiteral("/dev/zero")})
+        QCOMPARE(Picture::fromFile(path).error, LoadError::Unreadable);
 }
 
 void TestDib::refusals_data() {
