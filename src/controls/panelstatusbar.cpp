@@ -13,6 +13,7 @@ namespace pictavo {
 namespace {
 constexpr int Padding = 3;
 constexpr int PictureGap = 2;
+constexpr qreal UnlimitedLineWidth = 0x01000000;
 }  // namespace
 
 StatusPanel::StatusPanel(int minimumWidth, Qt::Alignment alignment, bool inset, QWidget *parent)
@@ -24,7 +25,7 @@ void StatusPanel::setText(const QString &text) {
     if (text == m_text) return;
     const QSize before = sizeHint();
     m_text = text;
-    measure();
+    layOut();
     // A new size asks the status bar to lay out again; most texts fit the panel as it is.
     if (sizeHint() != before) updateGeometry();
     update();
@@ -38,12 +39,33 @@ void StatusPanel::setPicture(const QImage &picture) {
     update();
 }
 
-void StatusPanel::measure() {
-    m_textWidth = fontMetrics().horizontalAdvance(m_text);
+void StatusPanel::layOut() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(layoutDirection());
+    m_layout.setTextOption(option);
+    m_layout.setFont(font());
+    // A file name may hold line breaks; they end lines, as they would in drawn text.
+    m_layout.setText(QString(m_text).replace(u'\n', QChar::LineSeparator));
+    m_layout.setCacheEnabled(true);
+    qreal width = 0;
+    m_textHeight = 0;
+    m_layout.beginLayout();
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(UnlimitedLineWidth);
+        line.setPosition(QPointF(0, m_textHeight));
+        m_textHeight += line.height();
+        width = std::max(width, line.horizontalAdvance());
+    }
+    m_layout.endLayout();
+    m_textWidth = qRound(width);
 }
 
 void StatusPanel::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) measure();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LayoutDirectionChange)
+        layOut();
     QFrame::changeEvent(event);
 }
 
@@ -64,8 +86,10 @@ void StatusPanel::paintEvent(QPaintEvent *event) {
         painter.drawImage(QPoint(left, area.center().y() - m_picture.height() / 2 + 1), m_picture);
         left += pictureWidth;
     }
-    painter.drawText(QRect(left, area.top(), area.right() - left + 1, area.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    // Centred on whole pixels, cut off at the panel's edges.
+    painter.setClipRect(QRect(left, area.top(), area.right() - left + 1, area.height()));
+    m_layout.draw(&painter,
+                  QPointF(left, area.top() + std::floor((area.height() - m_textHeight) / 2)));
 }
 
 void StatusPanel::mouseReleaseEvent(QMouseEvent *event) {

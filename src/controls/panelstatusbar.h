@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QTextLayout>
 
 namespace pictavo {
 
@@ -28,12 +29,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Measures the text once per change: shaping it is the dearest part of a panel, and a
-    // step through a folder changes two panels.
-    void measure();
+    // Lays the text out once per change, for its width and for every paint: shaping it is
+    // the dearest part of a panel, and a step through a folder changes two panels.
+    void layOut();
 
     QString m_text;
+    QTextLayout m_layout;
     int m_textWidth = 0;
+    qreal m_textHeight = 0;
     QImage m_picture;
     int m_minimumWidth;
     Qt::Alignment m_alignment;

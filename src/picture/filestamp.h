@@ -16,8 +16,8 @@ QByteArray folderStamp(const QString &path);
 
 // A regular file opened for reading, its stamp taken from the open file: one open and one
 // status call per picture shown, where a stat of the path plus a buffered QFile cost a
-// noticeable part of a step through a folder. Opening never waits (a named pipe would block)
-// and anything but a regular file (a pipe, a device that never ends) stays closed.
+// noticeable part of a step through a folder. Anything but a regular file stays closed, and
+// opening one does not wait for a named pipe's writer.
 class RegularFile {
 public:
     explicit RegularFile(const QString &path);

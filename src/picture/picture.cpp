@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QPainter>
 
@@ -29,11 +30,21 @@ LastLoad &lastLoad() {
 }
 
 Picture::Loaded readAndDecode(const RegularFile &file) {
-    if (!file.isOpen()) return {{}, LoadError::Unreadable};
     if (file.size() > kMaxFileBytes) return {{}, LoadError::TooLarge};
     const std::optional<QByteArray> bytes = file.readAll();
     if (!bytes) return {{}, LoadError::Unreadable};
     return Picture::fromBytes(*bytes);
+}
+
+// Anything but a regular file (a pipe the converter reads a picture from, say) is read as a
+// stream to its end.
+Picture::Loaded readAndDecodeStream(const QString &path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {{}, LoadError::Unreadable};
+    if (file.size() > kMaxFileBytes) return {{}, LoadError::TooLarge};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {{}, LoadError::Unreadable};
+    return Picture::fromBytes(bytes);
 }
 }  // namespace
 
@@ -108,6 +119,7 @@ Picture::Loaded Picture::fromBytes(const QByteArray &bytes) {
 
 Picture::Loaded Picture::fromFile(const QString &path) {
     const RegularFile file(path);
+    if (!file.isOpen()) return readAndDecodeStream(path);
     const QByteArray stamp = file.stamp();
     LastLoad &last = lastLoad();
     if (!stamp.isEmpty()) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -69,6 +70,48 @@ private slots:
         bar.setFont(larger);
         QVERIFY(position->fontMetrics().horizontalAdvance(fits) > 60);
         QTRY_VERIFY(position->width() > position->fontMetrics().horizontalAdvance(fits));
+    }
+
+    // A panel shows each new text, in each new font, as drawing that text centred in the
+    // panel would: the same pixels, at most one row higher or lower.
+    void statusPanelShowsEachTextAsDrawn() {
+        PanelStatusBar bar;
+        StatusPanel *panel = bar.addPanel(40, Qt::AlignLeft, true, true);
+        bar.resize(300, 60);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const auto ink = [](const QImage &image, const QRect &area) {
+            const QRgb background = image.pixel(area.topLeft());
+            QRect box;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        QFont larger = bar.font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        for (const QFont &font : {bar.font(), larger}) {
+            bar.setFont(font);
+            for (const QString &text : {QStringLiteral("1/2"), QStringLiteral("2/2"),
+                                        QStringLiteral("Wj|gy icon0001.ico")}) {
+                panel->setText(text);
+                QCoreApplication::processEvents();
+                const QImage shown = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QRect area = panel->contentsRect().adjusted(3, 0, -3, 0);
+                QImage expected(shown.size(), QImage::Format_RGB32);
+                expected.fill(shown.pixel(area.topLeft()));
+                QPainter painter(&expected);
+                painter.setFont(panel->font());
+                painter.setPen(panel->palette().color(QPalette::WindowText));
+                painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+                painter.end();
+                const QRect got = ink(shown, area);
+                const QRect want = ink(expected, area);
+                QVERIFY2(got.left() == want.left() && std::abs(got.top() - want.top()) <= 1 &&
+                             shown.copy(got) == expected.copy(want),
+                         qPrintable(text));
+            }
+        }
     }
 
     // Steps on the press, repeats while held, and adds nothing on the release.

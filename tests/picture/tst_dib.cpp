@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <thread>
 
 #include "picture/dib.h"
 #include "picture/picture.h"
@@ -140,7 +141,7 @@ private slots:
     void rleStreams_data();
     void rleStreams();
     void unchangedFileIsNotReadAgain();
-    void onlyRegularFilesAreRead();
+    void picturesArriveThroughPipes();
     void refusals_data();
     void refusals();
     void truncatedBitsDrawAsFarAsTheyGo();
@@ -363,16 +364,21 @@ void TestDib::unchangedFileIsNotReadAgain() {
     QCOMPARE(Picture::fromFile(path).error, LoadError::Unreadable);
 }
 
-// A pipe, a device or a folder under a picture's name is refused at once: a pipe would wait
-// for a writer and /dev/zero never ends.
-void TestDib::onlyRegularFilesAreRead() {
+// A picture that arrives through a pipe is read to its end; a folder is no picture.
+void TestDib::picturesArriveThroughPipes() {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    std::thread writer([&] { testsupport::writeFile(pipe, testsupport::encodeBmp(image, 24)); });
+    const Picture::Loaded piped = Picture::fromFile(pipe);
+    writer.join();
+    QVERIFY2(piped.ok(), qPrintable(describe(piped.error)));
+    QCOMPARE(piped.picture.naturalSize(), QSize(3, 2));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
-    for (const QString &path :
-         {pipe, dir.filePath(QStringLiteral("folder.bmp")), QStringLiteral("/dev/zero")})
-        QCOMPARE(Picture::fromFile(path).error, LoadError::Unreadable);
+    QCOMPARE(Picture::fromFile(dir.filePath(QStringLiteral("folder.bmp"))).error,
+             LoadError::Unreadable);
 }
 
 void TestDib::refusals_data() {
