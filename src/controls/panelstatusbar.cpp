@@ -44,6 +44,8 @@ void StatusPanel::layOut() {
     option.setWrapMode(QTextOption::ManualWrap);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     option.setTextDirection(layoutDirection());
+    // Placed in the panel by the painting below, in either direction.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     m_layout.setTextOption(option);
     m_layout.setFont(font());
     // A file name may hold line breaks; they end lines, as they would in drawn text.
@@ -59,6 +61,7 @@ void StatusPanel::layOut() {
         width = std::max(width, line.horizontalAdvance());
     }
     m_layout.endLayout();
+    m_textAdvance = width;
     m_textWidth = qRound(width);
 }
 
@@ -86,10 +89,13 @@ void StatusPanel::paintEvent(QPaintEvent *event) {
         painter.drawImage(QPoint(left, area.center().y() - m_picture.height() / 2 + 1), m_picture);
         left += pictureWidth;
     }
-    // Centred on whole pixels, cut off at the panel's edges.
+    // Centred on whole pixels, cut off at the panel's edges; right to left, the text ends at
+    // the panel's right edge.
     painter.setClipRect(QRect(left, area.top(), area.right() - left + 1, area.height()));
+    const qreal textLeft =
+        layoutDirection() == Qt::RightToLeft ? area.right() + 1 - m_textAdvance : left;
     m_layout.draw(&painter,
-                  QPointF(left, area.top() + std::floor((area.height() - m_textHeight) / 2)));
+                  QPointF(textLeft, area.top() + std::floor((area.height() - m_textHeight) / 2)));
 }
 
 void StatusPanel::mouseReleaseEvent(QMouseEvent *event) {

@@ -35,6 +35,7 @@ private:
 
     QString m_text;
     QTextLayout m_layout;
+    qreal m_textAdvance = 0;
     int m_textWidth = 0;
     qreal m_textHeight = 0;
     QImage m_picture;

@@ -90,26 +90,31 @@ private slots:
         };
         QFont larger = bar.font();
         larger.setPointSizeF(larger.pointSizeF() * 2);
-        for (const QFont &font : {bar.font(), larger}) {
-            bar.setFont(font);
-            for (const QString &text : {QStringLiteral("1/2"), QStringLiteral("2/2"),
-                                        QStringLiteral("Wj|gy icon0001.ico")}) {
-                panel->setText(text);
-                QCoreApplication::processEvents();
-                const QImage shown = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                const QRect area = panel->contentsRect().adjusted(3, 0, -3, 0);
-                QImage expected(shown.size(), QImage::Format_RGB32);
-                expected.fill(shown.pixel(area.topLeft()));
-                QPainter painter(&expected);
-                painter.setFont(panel->font());
-                painter.setPen(panel->palette().color(QPalette::WindowText));
-                painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
-                painter.end();
-                const QRect got = ink(shown, area);
-                const QRect want = ink(expected, area);
-                QVERIFY2(got.left() == want.left() && std::abs(got.top() - want.top()) <= 1 &&
-                             shown.copy(got) == expected.copy(want),
-                         qPrintable(text));
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            bar.setLayoutDirection(direction);
+            for (const QFont &font : {bar.font(), larger}) {
+                bar.setFont(font);
+                for (const QString &text : {QStringLiteral("1/2"), QStringLiteral("2/2"),
+                                            QStringLiteral("Wj|gy icon0001.ico")}) {
+                    panel->setText(text);
+                    QCoreApplication::processEvents();
+                    const QImage shown =
+                        panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const QRect area = panel->contentsRect().adjusted(3, 0, -3, 0);
+                    QImage expected(shown.size(), QImage::Format_RGB32);
+                    expected.fill(shown.pixel(area.topLeft()));
+                    QPainter painter(&expected);
+                    painter.setLayoutDirection(direction);
+                    painter.setFont(panel->font());
+                    painter.setPen(panel->palette().color(QPalette::WindowText));
+                    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+                    painter.end();
+                    const QRect got = ink(shown, area);
+                    const QRect want = ink(expected, area);
+                    QVERIFY2(got.left() == want.left() && std::abs(got.top() - want.top()) <= 1 &&
+                                 shown.copy(got) == expected.copy(want),
+                             qPrintable(text));
+                }
             }
         }
     }

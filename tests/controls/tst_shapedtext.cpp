@@ -70,7 +70,10 @@ private slots:
         };
         QFont large(QStringLiteral("Liberation Serif"));
         large.setPointSizeF(13.5);
-        for (const QFont &font : {view.font(), large}) {
+        for (const auto &[direction, font] :
+             {std::pair(Qt::LeftToRight, view.font()), std::pair(Qt::LeftToRight, large),
+              std::pair(Qt::RightToLeft, view.font())}) {
+            view.setLayoutDirection(direction);
             view.setFont(font);
             for (const int width : {160, 90}) {
                 view.resize(width, 200);
@@ -87,8 +90,9 @@ private slots:
                             return image;
                         };
                         QVERIFY2(paint(shaped) == paint(plain),
-                                 qPrintable(QStringLiteral("%1, %2 px, %3, %4")
+                                 qPrintable(QStringLiteral("%1%2, %3 px, %4, %5")
                                                 .arg(font.family())
+                                                .arg(direction == Qt::RightToLeft ? " (rtl)" : "")
                                                 .arg(width)
                                                 .arg(texts[row], state.name)));
                     }
