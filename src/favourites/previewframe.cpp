@@ -8,6 +8,7 @@
 
 #include "common/paths.h"
 #include "common/twips.h"
+#include "picture/progressiverenderer.h"
 #include "settings/conversions.h"
 
 namespace pictavo {
@@ -31,27 +32,30 @@ QAccessibleInterface *previewBoxAccessible(const QString &className, QObject *ob
 }
 }  // namespace
 
-PreviewBox::PreviewBox(QWidget *parent) : QWidget(parent) {
+PreviewBox::PreviewBox(QWidget *parent)
+    : QWidget(parent), m_renderer(new ProgressiveRenderer(this)) {
     static const bool installed = (QAccessible::installFactory(previewBoxAccessible), true);
     Q_UNUSED(installed);
     setAccessibleName(tr("Empty"));
+    connect(m_renderer, &ProgressiveRenderer::finished, this,
+            [this](const QImage &whole, qint64 partialKey) {
+                if (m_rendered.cacheKey() != partialKey) return;
+                m_rendered = whole;
+                update();
+            });
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
     m_picture = picture;
     // Rendered once at the box's size: icons draw their masks against the box's background.
-    m_rendered = QImage(size(), QImage::Format_RGB32);
-    m_rendered.fill(palette().color(QPalette::Window));
-    {
-        QPainter painter(&m_rendered);
-        picture.paint(painter, m_rendered.rect());
-    }
+    m_rendered = m_renderer->render({picture, size(), rect(), palette().color(QPalette::Window)});
     setAccessibleName(fileName);
     update();
 }
 
 void PreviewBox::clearPicture() {
     if (m_rendered.isNull()) return;
+    m_renderer->stop();  // a picture no longer shown is not finished
     m_picture = Picture();
     m_rendered = QImage();
     setAccessibleName(tr("Empty"));

@@ -14,8 +14,11 @@ class QScrollBar;
 
 namespace pictavo {
 
+class ProgressiveRenderer;
+
 // An image box that stretches its picture to its own size; a screen reader reads it as a
-// graphic named by the file's name.
+// graphic named by the file's name. A metafile too slow to paint at once shows its first part
+// and then the whole, so a page of pathological files cannot hold up the dialog.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ protected:
 private:
     Picture m_picture;
     QImage m_rendered;
+    ProgressiveRenderer *m_renderer;
 };
 
 class PreviewFrame : public QGroupBox {

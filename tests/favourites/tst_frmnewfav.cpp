@@ -18,6 +18,9 @@
 #include "favourites/previewframe.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/metafilewriter.h"
+#include "support/pixelchecks.h"
+#include "support/viewerpictures.h"
 
 using namespace pictavo;
 using namespace pictavo::testsupport;
@@ -195,6 +198,31 @@ private slots:
         QCOMPARE(form().Frame1->iList1().size(), files);
         QVERIFY(form().Frame1->Image1[0]->picture().isEmpty());
         QCOMPARE(accessibleName(form().Frame1->Image1[0]), QStringLiteral("Empty"));
+    }
+
+    // A metafile too slow to paint at once shows its first part in its box, then the whole;
+    // a page scrolled away before its pictures are finished stays empty.
+    void slowMetafileShowsThePartThenTheWhole() {
+        const TinyWindowShare share;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.emf")), halvesEmf(Qt::red, 2000)));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("b.emf")), halvesEmf(Qt::blue, 4000)));
+        form().Combo1->setEditText(QStringLiteral("*.emf"));
+        m_dialog->setDirPath(dir.path());
+        m_dialog->setPreview(true);
+        PreviewBox &first = *form().Frame1->Image1[0];
+        PreviewBox &second = *form().Frame1->Image1[1];
+        QCOMPARE(halvesIn(first.rendered(), Qt::red), QStringLiteral("L-"));
+        QCOMPARE(halvesIn(second.rendered(), Qt::blue), QStringLiteral("L-"));
+        form().Frame1->VScroll1->setValue(2);  // the next page: no files
+        QVERIFY(first.rendered().isNull() && second.rendered().isNull());
+        QTest::qWait(200);
+        QVERIFY(first.rendered().isNull() && second.rendered().isNull());
+
+        form().Frame1->VScroll1->setValue(1);
+        QTRY_COMPARE(halvesIn(first.rendered(), Qt::red), QStringLiteral("LR"));
+        QTRY_COMPARE(halvesIn(second.rendered(), Qt::blue), QStringLiteral("LR"));
+        QCOMPARE(centre(second), QColor(Qt::blue));  // and on screen
     }
 
     void typedPatternCountsWhenTheFocusLeaves() {
