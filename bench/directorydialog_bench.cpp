@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The directory dialog on a folder of 100,000 files: its count against a raw directory scan of
-// the same folder, and one preview page against the sixteen decodes it needs. Prints both
-// ratios at the end (lower is better).
+// the same folder, and one preview page against the sixteen decodes it needs; and the time a
+// page of four very long metafiles holds the dialog, against painting them whole at once as
+// the boxes once did. Prints the ratios at the end (lower is better).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -18,6 +21,7 @@
 #include "favourites/previewframe.h"
 #include "picture/picture.h"
 #include "support/encoders.h"
+#include "support/metafilewriter.h"
 
 namespace {
 
@@ -110,6 +114,60 @@ void BM_PreviewPage(benchmark::State &state) {
 }
 BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMicrosecond);
 
+// Four metafiles of a million line records each, the kind a hostile or broken folder holds.
+const QString &slowFolder() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        for (int f = 0; f < 4; ++f) {
+            pictavo::testsupport::EmfWriter e(QSize(800, 600));
+            for (int i = 0; i < 500'000; ++i) {
+                e.moveTo(QPoint((i * 37 + f) % 800, (i * 11) % 600));
+                e.lineTo(QPoint((i * 53) % 800, (i * 29 + f) % 600));
+            }
+            pictavo::testsupport::writeFile(dir.filePath(QStringLiteral("slow%1.emf").arg(f)),
+                                            e.finish());
+        }
+        return dir.path();
+    }();
+    return path;
+}
+
+// The window's time for a page: each box shows what it painted in its share of the time and
+// hands the rest to a worker. Emptying the boxes between pages stops those workers.
+void BM_SlowMetafilePage(benchmark::State &state) {
+    pictavo::FrmNewFav &dialog = dialogOn(slowFolder());
+    dialog.form()->Combo1->setEditText(QStringLiteral("*.emf"));
+    dialog.setPreview(true);
+    pictavo::PreviewFrame &frame = *dialog.form()->Frame1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (pictavo::PreviewBox *box : frame.Image1) box->clearPicture();
+        state.ResumeTiming();
+        frame.VScroll1Change();
+    }
+    for (pictavo::PreviewBox *box : frame.Image1) box->clearPicture();
+    dialog.setPreview(false);
+}
+BENCHMARK(BM_SlowMetafilePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What a page of them cost when each box loaded its file and painted it whole.
+void BM_SlowMetafilesPaintedWhole(benchmark::State &state) {
+    for (auto _ : state)
+        for (int i = 0; i < 4; ++i) {
+            const pictavo::Picture picture =
+                pictavo::Picture::fromFile(
+                    pictavo::JoinPath(slowFolder(), QStringLiteral("slow%1.emf").arg(i)))
+                    .picture;
+            QImage box(32, 32, QImage::Format_RGB32);
+            QPainter painter(&box);
+            picture.paint(painter, box.rect());
+        }
+}
+BENCHMARK(BM_SlowMetafilesPaintedWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // Keeps the CPU time per iteration of each run (the median when repeated) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -144,6 +202,8 @@ int main(int argc, char **argv) {
     reporter.printRatio("count / raw scan", "BM_DialogCount", "BM_RawScan");
     reporter.printRatio("count with names / raw scan", "BM_DialogCountWithPreview", "BM_RawScan");
     reporter.printRatio("preview page / sixteen decodes", "BM_PreviewPage", "BM_SixteenDecodes");
+    reporter.printRatio("slow page / painted whole", "BM_SlowMetafilePage",
+                        "BM_SlowMetafilesPaintedWhole");
     benchmark::Shutdown();
     return 0;
 }
