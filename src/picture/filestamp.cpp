@@ -23,21 +23,13 @@ QByteArray stampOf(const struct stat &info) {
     return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
 }
 
-QByteArray stamp(const QString &path, mode_t type) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || (info.st_mode & S_IFMT) != type)
-        return {};
-    return stampOf(info);
-}
-
 }  // namespace
 
-QByteArray fileStamp(const QString &path) {
-    return stamp(path, S_IFREG);
-}
-
 QByteArray folderStamp(const QString &path) {
-    return stamp(path, S_IFDIR);
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return stampOf(info);
 }
 
 RegularFile::RegularFile(const QString &path) {

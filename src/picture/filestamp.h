@@ -3,6 +3,7 @@
 // and times; a folder's times, which any entry added, removed or renamed moves. Empty (never
 // to be reused) when the path is not of the kind asked for, or changed so recently that
 // another change within the file system's clock tick could leave the times as they are.
+// A file's stamp comes with the open file (RegularFile below).
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +12,6 @@
 
 namespace pictavo {
 
-QByteArray fileStamp(const QString &path);
 QByteArray folderStamp(const QString &path);
 
 // A regular file opened for reading, its stamp taken from the open file: one open and one
