@@ -35,12 +35,7 @@ NaturalImageBox::NaturalImageBox(QWidget *parent)
     : QFrame(parent), m_renderer(new ProgressiveRenderer(this)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(BoxBorder);
-    connect(m_renderer, &ProgressiveRenderer::finished, this,
-            [this](const QImage &whole, qint64 partialKey) {
-                if (m_rendered.cacheKey() != partialKey) return;
-                m_rendered = whole;
-                update();
-            });
+    m_renderer->replaceWhenFinished(m_rendered, this, [this] { update(); });
 }
 
 void NaturalImageBox::setPicture(const Picture &picture) {

@@ -37,12 +37,7 @@ PreviewBox::PreviewBox(QWidget *parent)
     static const bool installed = (QAccessible::installFactory(previewBoxAccessible), true);
     Q_UNUSED(installed);
     setAccessibleName(tr("Empty"));
-    connect(m_renderer, &ProgressiveRenderer::finished, this,
-            [this](const QImage &whole, qint64 partialKey) {
-                if (m_rendered.cacheKey() != partialKey) return;
-                m_rendered = whole;
-                update();
-            });
+    m_renderer->replaceWhenFinished(m_rendered, this, [this] { update(); });
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {

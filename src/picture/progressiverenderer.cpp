@@ -89,6 +89,16 @@ void ProgressiveRenderer::finish() {
     deliver(job);
 }
 
+void ProgressiveRenderer::replaceWhenFinished(QImage &shown, QObject *context,
+                                              std::function<void()> repaint) {
+    connect(this, &ProgressiveRenderer::finished, context,
+            [&shown, repaint = std::move(repaint)](const QImage &whole, qint64 partialKey) {
+                if (shown.cacheKey() != partialKey) return;
+                shown = whole;
+                repaint();
+            });
+}
+
 void ProgressiveRenderer::cancel() {
     if (!m_job) return;
     m_job->cancelled = true;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 #include "metafile/budget.h"
@@ -28,6 +29,11 @@ public:
     bool finishing() const { return bool(m_job); }
     // Waits for that rendering and delivers it now (a copy takes the whole picture).
     void finish();
+    // Keeps what a widget shows whole: when the whole rendering arrives for the part `shown`
+    // still holds, it takes its place and `repaint` runs. Whatever replaced or drew on that
+    // part meanwhile (a new picture, the pen) is not painted over. `shown` lives as long as
+    // `context`.
+    void replaceWhenFinished(QImage &shown, QObject *context, std::function<void()> repaint);
     // Drops the rendering being finished and waits for the worker (the application quits).
     void stop();
 

@@ -123,14 +123,8 @@ void FrmView::connectHandlers() {
             [this](const QString &text) { setPanelText(PanelPosition, text); });
 
     connect(m_zoom.get(), &ZoomControl::resized, this, &FrmView::ImageRefresh);
-    connect(m_renderer, &ProgressiveRenderer::finished, this,
-            [this](const QImage &whole, qint64 partialKey) {
-                DrawingSurface &view = *m_controls.Picture1;
-                // What the pen drew on the part shown meanwhile is not painted over.
-                if (view.image().cacheKey() != partialKey) return;
-                view.image() = whole;
-                view.update();
-            });
+    m_renderer->replaceWhenFinished(c.Picture1->image(), this,
+                                    [this] { m_controls.Picture1->update(); });
     connect(m_zoom.get(), &ZoomControl::sizeShown, this,
             [this](const QString &text) { setPanelText(PanelSize, text); });
     connect(m_zoom.get(), &ZoomControl::zoomShown, this,
