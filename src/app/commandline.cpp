@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
+#include "common/abovetoolwindows.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <cstdio>
 
 #include "common/paths.h"
@@ -122,8 +122,8 @@ bool openStartPath(FrmView &view, const QString &path) {
 }
 
 void reportMissingStartPath(QWidget *parent, const QString &path) {
-    QMessageBox::warning(parent, QStringLiteral("Pictavo"),
-                         Text::tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
+    showMessage(parent, QMessageBox::Warning, QStringLiteral("Pictavo"),
+                Text::tr("%1 cannot be found.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace pictavo

@@ -16,6 +16,8 @@ namespace pictavo {
 FrmSplash::FrmSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setFixedSize(twipsRect(0, 0, 3585, 1530).size());
+    // No title bar shows it, but a screen reader names the window by it.
+    setWindowTitle(QStringLiteral("Pictavo 95"));
     setStyleSheet(QStringLiteral("pictavo--FrmSplash { border: 2px outset palette(light); }"));
 
     Label1 = new QLabel(QStringLiteral("Pictavo 95"), this);

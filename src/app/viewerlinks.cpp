@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "browser/frmbrowser.h"
+#include "common/windowplace.h"
 #include "dialogs/frmicon.h"
 #include "dialogs/frmoption.h"
 #include "favourites/favouritesmenu.h"
@@ -20,8 +21,7 @@ namespace {
 // shortcuts (Ctrl+T to close it again) keep working.
 void showKeepingFocus(FrmView &view, QWidget &window) {
     const bool viewerActive = view.isActiveWindow();
-    window.show();
-    window.raise();
+    showRestored(window);
     if (viewerActive) view.activateWindow();
 }
 
@@ -72,11 +72,15 @@ FrmOrgFav &organizerOf(FrmView &view) {
     return organizer;
 }
 
-// The organizer, with the tick of Favourit > Show Fav. Folders. Top-most, it needs no
-// raising; hidden, it keeps its list. Hiding one never loaded leaves it unloaded.
+// The organizer, with the tick of Favourit > Show Fav. Folders; hidden, it keeps its list.
+// Hiding one never loaded leaves it unloaded.
 void showOrganizer(FrmView &view, bool visible) {
     if (!visible && !forms::orgFavLoaded()) return;
-    organizerOf(view).setVisible(visible);
+    FrmOrgFav &organizer = organizerOf(view);
+    if (visible)
+        showRestored(organizer);
+    else
+        organizer.hide();
 }
 
 // A folder added from the viewer's menu shows in a visible organizer; a hidden one keeps its

@@ -22,6 +22,7 @@
 #include "browserslot.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
+#include "controls/accessibility.h"
 #include "controls/drawingsurface.h"
 #include "favourites/frmnewfav.h"
 #include "settings/creg.h"
@@ -105,6 +106,8 @@ FrmBrowser::FrmBrowser(FrmNewFav &directoryDialog, QWidget *parent)
       m_directoryDialog(directoryDialog) {
     setWindowTitle(tr("Multi Icon Browser"));
     setMouseTracking(true);  // moves over the window's own background put the frame away
+    // It opens without taking the keyboard; its toolbar's tips must show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     buildControls();
     Load();
 }
@@ -120,6 +123,7 @@ void FrmBrowser::buildControls() {
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
+    nameToolbar(*Toolbar1, tr("Browser toolbar"));
     Toolbar1->layout()->setContentsMargins(0, 0, 0, 0);
     const auto addButton = [this](int index, int picture, const QString &tooltip) {
         QAction *action = Toolbar1->addAction(toolbarPicture(picture), tooltip);

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "drawingsurface.h"
 #include "panelstatusbar.h"
@@ -48,22 +53,74 @@ private:
     const DrawingSurface *surface() const { return static_cast<const DrawingSurface *>(widget()); }
 };
 
-QAccessibleInterface *controlInterface(const QString &, QObject *object) {
+bool isOwnClass(const QString &className) {
+    return className.startsWith(QLatin1String("pictavo::"));
+}
+
+// Qt names a combo box on Linux by its current text and leaves the purpose to a label; ours
+// have no label beside them, so the name says what the box is for and the value what it
+// holds.
+class NamedComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit NamedComboBoxAccessible(QComboBox *combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (child->object() == combo()->view()) return 0;
+        if (combo()->isEditable() && child->object() == combo()->lineEdit()) return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction()}; }
+    void doAction(const QString &name) override {
+        if (name == showMenuAction()) combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+QAccessibleInterface *controlInterface(const QString &className, QObject *object) {
     if (auto *panel = qobject_cast<StatusPanel *>(object)) return new StatusPanelAccessible(panel);
     if (auto *bar = qobject_cast<PanelStatusBar *>(object))
         return new QAccessibleWidget(bar, QAccessible::StatusBar);
     if (auto *surface = qobject_cast<DrawingSurface *>(object))
         return new DrawingSurfaceAccessible(surface);
-    // A window made straight from a plain widget (a floating tool window) would read as a
-    // mere client area; dialogs and main windows get their roles from Qt.
+    if (auto *combo = qobject_cast<QComboBox *>(object);
+        combo && !combo->accessibleName().isEmpty())
+        return new NamedComboBoxAccessible(combo);
+    // One of our windows made straight from a plain widget (a floating tool window) would read
+    // as a mere client area. Qt's own plain-widget windows (menus, the splash) keep the
+    // interfaces Qt gives them, which list their items.
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->isWindow() &&
+    if (widget && widget->isWindow() && isOwnClass(className) &&
         widget->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
 }  // namespace
+
+void nameToolbar(QToolBar &toolbar, const QString &name) {
+    toolbar.setAccessibleName(name);
+    // The button Qt shows when the toolbar is too narrow for its buttons.
+    if (auto *more = toolbar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QToolBar::tr("More tools"));
+}
 
 void installControlAccessibility() {
     static const bool installed = [] {

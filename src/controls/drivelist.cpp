@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "drivelist.h"
 
+#include "accessibility.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,7 @@ QString driveFolder(const QString &root) {
 
 DriveList::DriveList(QWidget *parent, VolumeLister volumes)
     : QComboBox(parent), m_volumes(volumes ? std::move(volumes) : mountedUserVolumes) {
+    installControlAccessibility();
     setAccessibleName(tr("Drives"));
     refresh();
     watchMounts();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frmoption.h"
+#include "common/abovetoolwindows.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -40,7 +41,7 @@ const std::array<const QString *, 2> CheckKeys = {&schema::ShowActual, &schema::
 
 }  // namespace
 
-FrmOption::FrmOption() : FixedDialog(QRect(1440, 1395, 4620, 1875)) {
+FrmOption::FrmOption() : FixedDialog(QRect(1440, 1395, 4620, 1875), Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("General Options"));
     // Each opening starts afresh from the store.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -97,6 +98,7 @@ void FrmOption::SaveRegs() {
 void FrmOption::Browse() {
     QFileDialog dialog(this, tr("Browse"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    keepAboveToolWindows(dialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(tr("Program Files (*)"));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "favouritesmenu.h"
+#include "common/abovetoolwindows.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "common/paths.h"
 #include "settings/creg.h"
@@ -69,7 +69,7 @@ void FavouritesMenu::openEntry(int index) {
     const QString folder = chosen->data().toString();
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isExecutable()) {
-        QMessageBox::warning(&m_window, tr("Error"), tr("Directory not found"));
+        showMessage(&m_window, QMessageBox::Warning, tr("Error"), tr("Directory not found"));
         return;
     }
     emit folderChosen(folder);

@@ -87,6 +87,7 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Shown beside the viewer, it leaves the viewer the keyboard until the user clicks it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(tr("Favourit Folders"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
     const QRect designed = twipsRect(1905, 1815, 3165, 3600);
@@ -97,7 +98,7 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     Toolbar1->setGeometry(twipsRect(0, 0, 3165, 390));
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setMovable(false);
-    Toolbar1->setAccessibleName(tr("Favourites toolbar"));
+    nameToolbar(*Toolbar1, tr("Favourites toolbar"));
     for (const ButtonDesign &design : Buttons) {
         QAction *button = nullptr;
         if (!design.tooltip) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "filecommands.h"
+#include "common/abovetoolwindows.h"
 
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -20,6 +20,7 @@ void FileCommands::conventAsBitmap() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    keepAboveToolWindows(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().constFirst();
     if (!fileName.isEmpty()) saveViewAsBitmapOrSay(fileName);
@@ -27,8 +28,8 @@ void FileCommands::conventAsBitmap() {
 
 void FileCommands::saveViewAsBitmapOrSay(const QString &fileName) {
     if (!saveViewAsBitmap(fileName))
-        QMessageBox::warning(&m_window, tr("Convent"),
-                             tr("The bitmap could not be written to\n%1").arg(fileName));
+        showMessage(&m_window, QMessageBox::Warning, tr("Convent"),
+                    tr("The bitmap could not be written to\n%1").arg(fileName));
 }
 
 bool FileCommands::saveViewAsBitmap(const QString &fileName) {
@@ -52,9 +53,9 @@ void FileCommands::editSource(const QString &picturePath) {
     if (editor.isEmpty()) return;
     const QFileInfo program(editor);
     if (!program.isFile()) {
-        QMessageBox::critical(&m_window, tr("File Not Found"),
-                              tr("Cannot find this file. \nPlease reset the "
-                                 "editor's command line."));
+        showMessage(&m_window, QMessageBox::Critical, tr("File Not Found"),
+                    tr("Cannot find this file. \nPlease reset the "
+                       "editor's command line."));
         return;
     }
     // No shell: the picture's path reaches the editor whole, whatever blanks or shell
@@ -63,10 +64,10 @@ void FileCommands::editSource(const QString &picturePath) {
     // just found.
     const QStringList arguments = picturePath.isEmpty() ? QStringList() : QStringList{picturePath};
     if (!QProcess::startDetached(program.absoluteFilePath(), arguments)) {
-        QMessageBox::warning(&m_window, tr("Edit Source"),
-                             tr("Cannot start the editor:\n%1\nPlease check the "
-                                "editor's command line in the options.")
-                                 .arg(editor));
+        showMessage(&m_window, QMessageBox::Warning, tr("Edit Source"),
+                    tr("Cannot start the editor:\n%1\nPlease check the "
+                       "editor's command line in the options.")
+                        .arg(editor));
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "pen.h"
+#include "common/abovetoolwindows.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -108,6 +109,7 @@ void PenControl::MnuWidthClick(int index) {
 void PenControl::chooseColour(QWidget *parent) {
     QColorDialog dialog(colourFromBgr(m_colour), parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    keepAboveToolWindows(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
     // Black is never taken: it is also what a dialog without a choice reports.
     const qint32 chosen = bgrFromColour(dialog.selectedColor());

@@ -22,6 +22,7 @@
 
 #include "common/artwork.h"
 #include "common/twips.h"
+#include "controls/accessibility.h"
 #include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
@@ -56,8 +57,9 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(pictavo::FrmView)
 };
 
-QToolBar *makeToolbar(QWidget &client, const QRect &place) {
+QToolBar *makeToolbar(QWidget &client, const QRect &place, const QString &name) {
     auto *toolbar = new QToolBar(&client);
+    nameToolbar(*toolbar, name);
     toolbar->setGeometry(place);
     toolbar->setIconSize(QSize(16, 16));
     toolbar->setMovable(false);
@@ -130,14 +132,16 @@ ViewControls buildViewControls(QWidget &client) {
         c.Line2[size_t(i)]->setAutoFillBackground(true);
     }
 
-    c.Toolbar2 = makeToolbar(client, twipsRect(2715, 60, 360, 390));
+    c.Toolbar2 =
+        makeToolbar(client, twipsRect(2715, 60, 360, 390), Text::tr("Actual size toolbar"));
     c.Toolbar2Buttons.insert(int(Toolbar2Button::ActualSize),
                              addButton(*c.Toolbar2, 1, Text::tr("Actual Size"), true));
 
     c.Spin2 = new SpinButton(&client);
     c.Spin2->setGeometry(twipsRect(2220, 90, 390, 330));
+    c.Spin2->setAccessibleName(Text::tr("Slide show speed steps"));
 
-    c.Toolbar1 = makeToolbar(client, twipsRect(3180, 60, 2055, 390));
+    c.Toolbar1 = makeToolbar(client, twipsRect(3180, 60, 2055, 390), Text::tr("Main toolbar"));
     ActionArray &b = c.Toolbar1Buttons;
     using B = Toolbar1Button;
     b.insert(int(B::Previous), addButton(*c.Toolbar1, 2, Text::tr("View Preview Icon"), false));
@@ -152,6 +156,7 @@ ViewControls buildViewControls(QWidget &client) {
 
     c.Spin1 = new SpinButton(&client);
     c.Spin1->setGeometry(twipsRect(6030, 90, 270, 330));
+    c.Spin1->setAccessibleName(Text::tr("Pen width steps"));
 
     c.SBar1 = new PanelStatusBar(&client);
     c.SBar1->setGeometry(twipsRect(0, 4380, 6315, 300));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewsettings.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "common/paths.h"
@@ -33,12 +31,6 @@ std::optional<qint16> storedIndex(const QString &text, int last, bool (*valid)(i
     const std::optional<qint16> index = toInt16(text);
     if (!index || *index < 0 || *index > last || (valid && !valid(*index))) return std::nullopt;
     return index;
-}
-
-bool onSomeScreen(QPoint topLeft) {
-    for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->geometry().contains(topLeft)) return true;
-    return false;
 }
 
 }  // namespace
@@ -80,12 +72,8 @@ void ViewSettings::GetAll() {
 
 void ViewSettings::restorePosition() {
     CReg &reg = Reg();
-    QWidget &window = m_parts.window;
-    QPoint place = window.pos();
-    if (const auto left = storedTwipsToPixels(reg.GetKey(schema::Left))) place.setX(*left);
-    if (const auto top = storedTwipsToPixels(reg.GetKey(schema::Top))) place.setY(*top);
-    // A place off every screen (another monitor, since unplugged) would hide the window.
-    if (onSomeScreen(place)) window.move(place);
+    placeClientArea(m_parts.window, storedTwipsToPixels(reg.GetKey(schema::Left)),
+                    storedTwipsToPixels(reg.GetKey(schema::Top)));
 }
 
 bool ViewSettings::SaveAll() {
@@ -100,8 +88,8 @@ bool ViewSettings::SaveAll() {
                          reg.SaveKey(schema::File, p.navigation.selectedName()) &&
                          reg.SaveKey(schema::Dir, p.navigation.folder()) &&
                          reg.SaveKey(schema::ShowType, p.navigation.showType()) &&
-                         reg.SaveKey(schema::Left, pixelsToTwips(p.window.pos().x())) &&
-                         reg.SaveKey(schema::Top, pixelsToTwips(p.window.pos().y()));
+                         reg.SaveKey(schema::Left, pixelsToTwips(p.window.geometry().x())) &&
+                         reg.SaveKey(schema::Top, pixelsToTwips(p.window.geometry().y()));
     return written && p.favourites.SaveAllFav();
 }
 

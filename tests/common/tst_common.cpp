@@ -133,6 +133,62 @@ private slots:
         QCOMPARE(window.geometry().topLeft(), QPoint(5, 6));
     }
 
+    void titleBarKeptOnScreens_data() {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QPoint>("placed");
+        const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+        const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+        QTest::newRow("on screen stays") << QRect(100, 200, 300, 200) << one << QPoint(100, 200);
+        QTest::newRow("partly off the right, grip left")
+            << QRect(1200, 200, 300, 200) << one << QPoint(1200, 200);
+        QTest::newRow("far left") << QRect(-4000, 200, 300, 200) << one << QPoint(-236, 200);
+        QTest::newRow("far right") << QRect(4000, 200, 300, 200) << one << QPoint(1216, 200);
+        QTest::newRow("title bar above the top")
+            << QRect(100, 5, 300, 200) << one << QPoint(100, 20);
+        QTest::newRow("below the bottom") << QRect(100, 3000, 300, 200) << one << QPoint(100, 960);
+        QTest::newRow("on the second monitor")
+            << QRect(2000, 500, 300, 200) << two << QPoint(2000, 500);
+        QTest::newRow("second monitor gone")
+            << QRect(2000, 500, 300, 200) << one << QPoint(1216, 500);
+        QTest::newRow("narrow window") << QRect(-100, 300, 40, 40) << one << QPoint(0, 300);
+    }
+
+    void titleBarKeptOnScreens() {
+        QFETCH(QRect, client);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QPoint, placed);
+        const QRect result = keepTitleBarOnScreens(client, 20, screens);
+        QCOMPARE(result.topLeft(), placed);
+        QCOMPARE(result.size(), client.size());
+    }
+
+    void storedPlaceOffEveryScreenIsPulledBack() {
+        MemorySettingsStore store;
+        CReg reg(store);
+        reg.setTitle(QStringLiteral("Pictavo"));
+        reg.setSection(QStringLiteral("Browser"));
+        reg.SaveKey(QStringLiteral("Left"), QStringLiteral("-60000"));
+        reg.SaveKey(QStringLiteral("Top"), QStringLiteral("60000"));
+        QWidget window;
+        window.setGeometry(5, 6, 100, 80);
+        RestoreFormPos(reg, QStringLiteral("Browser"), window);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.intersected(window.geometry()).width() >= 64,
+                 qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+        QVERIFY(window.geometry().top() <= screen.bottom());
+    }
+
+    void minimisedWindowIsShownAgain() {
+        QWidget window;
+        window.show();
+        window.setWindowState(Qt::WindowMinimized);
+        window.hide();
+        showRestored(window);
+        QVERIFY(window.isVisible());
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+    }
+
     void centerForm() {
         QWidget window;
         window.setGeometry(0, 0, 101, 60);

@@ -3,11 +3,15 @@
 // same accessibility interfaces the platform bridge uses.
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/forms.h"
+#include "app/frmsplash.h"
 #include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
@@ -137,6 +141,48 @@ private slots:
         QAccessibleInterface *window = of(&icon);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Actual Size"));
+    }
+    // Menus, combo box pop-ups and the splash are Qt's own windows: they keep the interfaces
+    // Qt gives them, which list their items, while our own plain-widget windows read as
+    // windows.
+    void qtsOwnWindowsKeepTheirInterfaces() {
+        FrmView &view = m_session->view();
+        const QList<QMenu *> menus = view.menuBar()->findChildren<QMenu *>();
+        QVERIFY(menus.size() >= 6);
+        for (QMenu *menu : menus) {
+            QAccessibleInterface *reader = of(menu);
+            QVERIFY(reader);
+            QCOMPARE(reader->role(), QAccessible::PopupMenu);
+            QCOMPARE(reader->childCount(), int(menu->actions().size()));
+        }
+        QAccessibleInterface *favourit = of(view.menus().favouritMenu);
+        QCOMPARE(favourit->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Add New Fav. Folder"));
+
+        QComboBox combo;
+        combo.addItems({QStringLiteral("one"), QStringLiteral("two")});
+        combo.showPopup();
+        QWidget *popup = combo.view()->window();
+        QVERIFY(popup != &combo);
+        QVERIFY(of(popup)->role() != QAccessible::Window);
+        combo.hidePopup();
+
+        FrmSplash splash;
+        QCOMPARE(of(&splash)->role(), QAccessible::Dialog);
+        QCOMPARE(of(&forms::Icon())->role(), QAccessible::Window);
+    }
+
+    // Qt names a combo box on Linux by what it holds; ours say what they are for.
+    void driveBoxIsNamedForItsPurpose() {
+        DriveList *drives = m_session->view().controls().Drive1;
+        QAccessibleInterface *box = of(drives);
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Drives"));
+        QCOMPARE(box->text(QAccessible::Value), drives->currentText());
+        QCOMPARE(box->childCount(), 1);
+        QCOMPARE(box->child(0)->childCount(), drives->count());
+        QVERIFY(box->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
     }
 };
 
