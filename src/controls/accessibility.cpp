@@ -66,7 +66,9 @@ public:
         : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value)
+        // Unnamed, it reads as what it holds, as Qt's own does.
+        if (kind == QAccessible::Value ||
+            (kind == QAccessible::Name && widget()->accessibleName().isEmpty()))
             return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
         return QAccessibleWidget::text(kind);
     }
@@ -100,9 +102,7 @@ QAccessibleInterface *controlInterface(const QString &className, QObject *object
         return new QAccessibleWidget(bar, QAccessible::StatusBar);
     if (auto *surface = qobject_cast<DrawingSurface *>(object))
         return new DrawingSurfaceAccessible(surface);
-    if (auto *combo = qobject_cast<QComboBox *>(object);
-        combo && !combo->accessibleName().isEmpty())
-        return new NamedComboBoxAccessible(combo);
+    if (auto *combo = qobject_cast<QComboBox *>(object)) return new NamedComboBoxAccessible(combo);
     // One of our windows made straight from a plain widget (a floating tool window) would read
     // as a mere client area. Qt's own plain-widget windows (menus, the splash) keep the
     // interfaces Qt gives them, which list their items.

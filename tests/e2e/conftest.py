@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import time
 from pathlib import Path
+from urllib.parse import unquote
 
 import pytest
 
@@ -20,6 +21,9 @@ HERE = Path(__file__).resolve().parent
 PROGRAM = Path(os.environ.get("PICTAVO_BIN", HERE.parents[1] / "build" / "bin" / "pictavo"))
 SCREEN = (1280, 1024)
 SPLASH = "Pictavo 95"
+# Where a user would have moved the floating windows: beside the viewer, not over the picture.
+ASIDE = ("[Favourit Folder]\nLeft=9000\nTop=1500\n[Form Icon]\nLeft=13500\nTop=1500\n"
+         "[Browser]\nLeft=9000\nTop=9000\n")
 
 
 def wait_until(condition, timeout=15.0, what="condition"):
@@ -87,16 +91,25 @@ class Desktop:
                           stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self._start(["openbox", "--sm-disable"])
         try:
-            wait_until(lambda: b"window id" in self.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, timeout=40,
-                what="openbox")
+            self._start_window_manager()
         except AssertionError:
             self.close()
             raise AssertionError("openbox did not start on %s (%s): %s" % (
                 self.display, [p.poll() for p in self.processes],
                 (scratch / "openbox.log").read_text(errors="replace")[-2000:]))
+
+    def _start_window_manager(self):
+        # openbox now and then gives up at once on a server that has just started; a second
+        # start takes.
+        for _ in range(3):
+            openbox = self._start(["openbox", "--sm-disable"])
+            managing = lambda: b"window id" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout or openbox.poll() is not None
+            wait_until(managing, timeout=40, what="openbox")
+            if openbox.poll() is None:
+                return
+        raise AssertionError("openbox exited")
 
     def _start(self, argv, **kwargs):
         env = getattr(self, "env", dict(os.environ))
@@ -156,8 +169,9 @@ class Pictavo:
         return answer.get("tree")
 
     def windows(self):
+        """The windows on screen; Qt lists hidden ones too."""
         tree = self.tree()
-        return tree["children"] if tree else []
+        return [w for w in tree["children"] if "visible" in w["states"]] if tree else []
 
     def viewer(self):
         """The viewer's window: the one with the menu bar."""
@@ -271,10 +285,12 @@ class Pictavo:
 
     # --- the settings file
     def settings(self):
+        """The settings file as sections of keys, with Qt's %-escapes of names undone."""
         parser = configparser.ConfigParser(interpolation=None, strict=False)
         parser.optionxform = str
         parser.read(Path(self.env["XDG_CONFIG_HOME"]) / "Pictavo" / "Pictavo.ini")
-        return parser
+        return {unquote(section): {unquote(key): value for key, value in parser[section].items()}
+                for section in parser.sections()}
 
     def quit(self):
         self.activate_viewer()
@@ -319,6 +335,10 @@ def start(desktop, request):
     runs = []
 
     def launch(*args):
+        settings = desktop.scratch / "home" / ".config" / "Pictavo" / "Pictavo.ini"
+        if not settings.exists():
+            settings.parent.mkdir(parents=True, exist_ok=True)
+            settings.write_text(ASIDE)
         run = Pictavo(desktop, args)
         runs.append(run)
         request.node.pictavo = run

@@ -23,7 +23,7 @@ def test_viewer_comes_back_where_it_was_left_run_after_run(start, folder):
 
 def test_stored_places_off_every_screen_are_pulled_back(start, folder, desktop):
     config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True)
+    config.mkdir(parents=True, exist_ok=True)
     (config / "Pictavo.ini").write_text(
         "[StartUp]\nLeft=-60000\nTop=60000\nDir=%s\n"
         "[Favourit Folder]\nLeft=60000\nTop=-60000\n" % folder)
@@ -63,7 +63,7 @@ def test_minimised_organizer_comes_back_with_its_tick(start, folder):
 
 def test_message_box_sits_above_the_organizer(start, folder, desktop):
     config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True)
+    config.mkdir(parents=True, exist_ok=True)
     gone = folder.parent / "gone"
     (config / "Pictavo.ini").write_text(
         "[StartUp]\nDir=%s\n[Favourit]\nFav0=%s\n" % (folder, gone))
