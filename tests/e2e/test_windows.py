@@ -60,6 +60,15 @@ def test_minimised_organizer_comes_back_with_its_tick(start, folder):
     wait_until(lambda: map_state(app, ORGANIZER) == "IsViewable",
                what="the organizer shown again by its tick")
 
+    # Minimised again, it comes back when the viewer is minimised and restored.
+    app.xdo("windowminimize", "--sync", app.x_window(ORGANIZER))
+    wait_until(lambda: map_state(app, ORGANIZER) != "IsViewable", what="minimised")
+    viewer = app.x_window(viewer_title(app))
+    app.xdo("windowminimize", "--sync", viewer)
+    app.xdo("windowactivate", "--sync", viewer)
+    wait_until(lambda: map_state(app, ORGANIZER) == "IsViewable",
+               what="the organizer shown again with the viewer")
+
 
 def test_message_box_sits_above_the_organizer(start, folder, desktop):
     config = desktop.scratch / "home" / ".config" / "Pictavo"
