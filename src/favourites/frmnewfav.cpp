@@ -16,6 +16,7 @@
 #include "common/folderscan.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
+#include "controls/comboboxnames.h"
 #include "controls/drivelist.h"
 #include "controls/folderlist.h"
 #include "previewframe.h"
@@ -35,6 +36,7 @@ bool isEnter(const QEvent *event) {
 DirectoryWindow::DirectoryWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    installComboBoxNames();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Directory Dialog"));
     const QRect designed = twipsRect(1515, 1455, 4125, 2730);
@@ -54,6 +56,8 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     Combo1 = new QComboBox(this);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The pattern is used as typed: "*" must not become "*.ico".
+    Combo1->setCompleter(nullptr);
     Combo1->addItems({QStringLiteral("*.ico"), QStringLiteral("*.bmp"), QStringLiteral("*.wmf")});
     Combo1->setEditText(QStringLiteral("*.ico"));
     Combo1->setGeometry(twipsRect(2925, 60, 1155, 315));
