@@ -15,7 +15,7 @@ public:
         : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override {
-        // A box nobody named reads its text as its name, as before.
+        // A box nobody named reads its text as its name, as Qt's own does.
         if (kind == QAccessible::Value ||
             (kind == QAccessible::Name && box()->accessibleName().isEmpty()))
             return box()->currentText();
@@ -43,11 +43,12 @@ private:
 };
 
 QAccessibleInterface *namedComboBox(const QString &className, QObject *object) {
+    // Our own classes only: Qt's combo boxes keep Qt's interface.
+    if (className != QLatin1String("pictavo::NamedComboBox") &&
+        className != QLatin1String("pictavo::DriveList"))
+        return nullptr;
     auto *box = qobject_cast<QComboBox *>(object);
-    // Asked for each class from the box's own down to QComboBox: answer the first time. The
-    // interface may be asked for before the box has its name.
-    if (!box || className != QLatin1String(object->metaObject()->className())) return nullptr;
-    return new NamedComboBoxAccessible(box);
+    return box ? new NamedComboBoxAccessible(box) : nullptr;
 }
 
 }  // namespace
@@ -55,6 +56,10 @@ QAccessibleInterface *namedComboBox(const QString &className, QObject *object) {
 void installComboBoxNames() {
     static const bool installed = (QAccessible::installFactory(namedComboBox), true);
     Q_UNUSED(installed);
+}
+
+NamedComboBox::NamedComboBox(QWidget *parent) : QComboBox(parent) {
+    installComboBoxNames();
 }
 
 }  // namespace pictavo

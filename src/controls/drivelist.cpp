@@ -8,6 +8,8 @@
 #include <QSocketNotifier>
 #include <QStorageInfo>
 
+#include "comboboxnames.h"
+
 namespace pictavo {
 
 namespace {
@@ -51,6 +53,7 @@ QString driveFolder(const QString &root) {
 
 DriveList::DriveList(QWidget *parent, VolumeLister volumes)
     : QComboBox(parent), m_volumes(volumes ? std::move(volumes) : mountedUserVolumes) {
+    installComboBoxNames();
     setAccessibleName(tr("Drives"));
     refresh();
     watchMounts();

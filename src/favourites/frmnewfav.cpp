@@ -36,7 +36,6 @@ bool isEnter(const QEvent *event) {
 DirectoryWindow::DirectoryWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    installComboBoxNames();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Directory Dialog"));
     const QRect designed = twipsRect(1515, 1455, 4125, 2730);
@@ -53,7 +52,7 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     Drive1->setDrive(QDir::currentPath());
     Dir1->setPath(QDir::currentPath());
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new NamedComboBox(this);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     // The pattern is used as typed: "*" must not become "*.ico".

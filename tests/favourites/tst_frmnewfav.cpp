@@ -72,6 +72,17 @@ class TestFrmNewFav : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
 
+    // The window active, its pattern box's text replaced by what the user types.
+    QComboBox &typeInPatternBox(const QString &typed) {
+        showActive();
+        QComboBox &combo = *form().Combo1;
+        combo.setFocus();
+        [&] { QTRY_VERIFY(combo.hasFocus()); }();
+        combo.lineEdit()->selectAll();
+        QTest::keyClicks(&combo, typed);
+        return combo;
+    }
+
 private slots:
     void initTestCase() {
         m_folder = QDir::cleanPath(m_dir.path());
@@ -236,12 +247,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, counted);
         m_dialog->setDirPath(m_folder);
-        showActive();
-        QComboBox &combo = *form().Combo1;
-        combo.setFocus();
-        QTRY_VERIFY(combo.hasFocus());
-        combo.lineEdit()->selectAll();
-        QTest::keyClicks(&combo, typed);
+        QComboBox &combo = typeInPatternBox(typed);
         QCOMPARE(combo.currentText(), typed);
         QTest::keyClick(&combo, Qt::Key_Tab);
         QTRY_VERIFY(!combo.hasFocus());
@@ -303,12 +309,7 @@ private slots:
 
     void typedPatternCountsWhenTheFocusLeaves() {
         m_dialog->setDirPath(m_folder);
-        showActive();
-        QComboBox &combo = *form().Combo1;
-        combo.setFocus();
-        QTRY_VERIFY(combo.hasFocus());
-        combo.lineEdit()->selectAll();
-        QTest::keyClicks(&combo, QStringLiteral("*.cur"));
+        QComboBox &combo = typeInPatternBox(QStringLiteral("*.cur"));
         QTest::keyClick(&combo, Qt::Key_Return);
         QCOMPARE(combo.currentText(), QStringLiteral("*.cur"));
         QCOMPARE(count(), QStringLiteral("5"));  // still the icons
