@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "controls/unreadablemark.h"
 
 namespace pictavo {
 
@@ -19,8 +19,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         const BrowserSlot *slot = static_cast<const BrowserSlot *>(widget());
-        if (t == QAccessible::Name)
-            return slot->fileName().isEmpty() ? BrowserSlot::tr("Empty") : slot->fileName();
+        if (t == QAccessible::Name) return slot->accessibleText();
         if (t == QAccessible::Description)
             return BrowserSlot::tr("Shows the picture enlarged in the viewer");
         return QAccessibleWidget::text(t);
@@ -51,10 +50,25 @@ BrowserSlot::BrowserSlot(QWidget *parent) : QWidget(parent) {
 void BrowserSlot::setPicture(const Picture &picture, const QString &fileName) {
     m_picture = picture;
     m_fileName = picture.isEmpty() ? QString() : fileName;
+    m_unreadable.clear();
+    setToolTip(QString());
     m_rendered = QImage();
     update();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void BrowserSlot::setUnreadable(const QString &fileName) {
+    setPicture(Picture());
+    m_unreadable = fileName;
+    setToolTip(accessibleText());
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString BrowserSlot::accessibleText() const {
+    if (!m_unreadable.isEmpty()) return UnreadableMark::text(m_unreadable);
+    return m_fileName.isEmpty() ? tr("Empty") : m_fileName;
 }
 
 // Drawn into an image first, so an icon's mask and inverted pixels meet the background.
@@ -72,10 +86,11 @@ const QImage &BrowserSlot::rendered() {
 void BrowserSlot::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.drawImage(0, 0, rendered());
+    if (!m_unreadable.isEmpty()) UnreadableMark::paint(painter, rect());
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // A dotted frame on the edge: a style's focus tint would change the picture's colours.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
@@ -100,8 +115,14 @@ void BrowserSlot::keyPressEvent(QKeyEvent *event) {
 
 void BrowserSlot::mouseReleaseEvent(QMouseEvent *event) {
     emit mouseUp();
-    // As on the classic image control, a release over the slot completes the click.
-    if (rect().contains(event->position().toPoint())) emit clicked();
+    // As on the classic image control, a release over the slot completes the click; only
+    // the left button clicks.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void BrowserSlot::leaveEvent(QEvent *) {
+    emit left();
 }
 
 }  // namespace pictavo

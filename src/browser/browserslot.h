@@ -19,6 +19,10 @@ public:
     const QString &fileName() const { return m_fileName; }
     // The picture and the name of the file it came from; the empty picture clears the slot.
     void setPicture(const Picture &picture, const QString &fileName = {});
+    // Empty, marked as a file that could not be read.
+    void setUnreadable(const QString &fileName);
+    // What a screen reader reads as its name: the file's name, or that it is empty or unreadable.
+    QString accessibleText() const;
     // What the slot shows: the picture stretched over the background, drawn once per picture.
     const QImage &rendered();
     // A click as the mouse or a screen reader gives it.
@@ -28,6 +32,8 @@ signals:
     void mouseMoved(Qt::MouseButtons buttons);
     void mouseUp();
     void clicked();
+    // The pointer left the slot, or the window with it.
+    void left();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,10 +41,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     Picture m_picture;
     QString m_fileName;
+    QString m_unreadable;  // the file that could not be read, if any
     QImage m_rendered;
 };
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,7 +25,9 @@
 #include "common/windowplace.h"
 #include "controls/accessibility.h"
 #include "controls/drawingsurface.h"
+#include "controls/toolbarkeys.h"
 #include "favourites/frmnewfav.h"
+#include "pagescrollbar.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
@@ -138,6 +141,7 @@ void FrmBrowser::buildControls() {
     addButton(NextButton, 2, tr("Next Page"));
     Toolbar1Buttons[6] = Toolbar1->addSeparator();
     addButton(CloseButton, 7, tr("Close"));
+    reachWithTab(*Toolbar1);
     Toolbar1->installEventFilter(this);
     for (QAction *action : std::as_const(Toolbar1Buttons))
         if (QWidget *button = Toolbar1->widgetForAction(action)) button->installEventFilter(this);
@@ -146,6 +150,7 @@ void FrmBrowser::buildControls() {
     Picture1->setBackground(palette().color(QPalette::Button));
     Picture1->setGeometry(twipsRect(0, 390, 4140, 660));
     Picture1->setMouseTracking(true);
+    Picture1->setAccessibleName(tr("Pictures"));
     Picture1->clear();
     for (int i = 0; i < SlotCount; ++i) {
         auto *slot = new BrowserSlot(Picture1);
@@ -154,13 +159,15 @@ void FrmBrowser::buildControls() {
                 [this, i](Qt::MouseButtons buttons) { m_frames->slotMouseMove(i, buttons); });
         connect(slot, &BrowserSlot::mouseUp, this, [this, i] { m_frames->slotMouseUp(i); });
         connect(slot, &BrowserSlot::clicked, this, [this, i] { Image1Click(i); });
+        connect(slot, &BrowserSlot::left, this, [this] { m_frames->erase(); });
         Image1[size_t(i)] = slot;
     }
     connect(Picture1, &DrawingSurface::mouseMove, this,
             [this] { m_frames->backgroundMouseMove(); });
 
-    VS1 = new QScrollBar(Qt::Vertical, this);
+    VS1 = new PageScrollBar(this);
     VS1->setGeometry(twipsRect(4140, 390, 240, 660));
+    VS1->setAccessibleName(tr("Pages"));
     VS1->setRange(1, 1);
     VS1->setValue(1);
     VS1->hide();
@@ -203,6 +210,8 @@ void FrmBrowser::SaveDirs() {
 }
 
 void FrmBrowser::ImgRefresh(int PageNum) {
+    // A frame raised on the page before would stand around another picture, or none.
+    m_frames->erase();
     for (BrowserSlot *slot : Image1) slot->setPicture(EmptyPic);
     const qsizetype base = qsizetype(PageNum - 1) * SlotCount;
     for (int j = 0; j < SlotCount; ++j) {
@@ -211,7 +220,10 @@ void FrmBrowser::ImgRefresh(int PageNum) {
         if (k < 0) continue;
         // A file that is not a loadable picture leaves its slot empty.
         const Picture::Loaded loaded = Picture::fromFile(m_lists.picturePath(k));
-        if (loaded.ok()) Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k));
+        if (loaded.ok())
+            Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k));
+        else
+            Image1[size_t(j)]->setUnreadable(m_lists.imgName(k));
     }
     // The page is on show already: moving the bar must not load it a second time.
     const QSignalBlocker quiet(VS1);
@@ -265,6 +277,27 @@ void FrmBrowser::closeEvent(QCloseEvent *event) {
     event->accept();
     // The lists go with the window; the next reference loads a fresh one from the store.
     deleteLater();
+}
+
+void FrmBrowser::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+            Toolbar1ButtonClick(PreviousButton);
+            break;
+        case Qt::Key_PageDown:
+            Toolbar1ButtonClick(NextButton);
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (const int page = event->key() == Qt::Key_Home ? VS1->minimum() : VS1->maximum();
+                page != VS1->value())
+                ImgRefresh(page);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 void FrmBrowser::mouseMoveEvent(QMouseEvent *) {

@@ -76,6 +76,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // PgUp and PgDn turn a page, Home and End go to the first and the last.
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -23,6 +23,7 @@ void SlotFrames::frame(int index, qint16 style) {
     m_border.setStyle3D(style);
     // The canvas is set, so drawing around a slot cannot fail.
     m_border.Refresh();
+    m_framed = style == CBorder3D::Erase ? -1 : index;
 }
 
 void SlotFrames::slotMouseMove(int index, Qt::MouseButtons buttons) {
@@ -39,10 +40,8 @@ void SlotFrames::slotMouseUp(int index) {
     if (index >= 0 && index < SlotCount) frame(index, CBorder3D::Erase);
 }
 
-void SlotFrames::backgroundMouseMove() {
-    if (m_border.Style3D() == CBorder3D::Erase) return;
-    m_border.setStyle3D(CBorder3D::Erase);
-    m_border.Refresh();
+void SlotFrames::erase() {
+    if (m_framed >= 0) frame(m_framed, CBorder3D::Erase);
 }
 
 void SlotFrames::resetState() {

@@ -24,7 +24,10 @@ public:
     // A button was released over a slot.
     void slotMouseUp(int index);
     // The mouse moved over the surface or the window outside the slots.
-    void backgroundMouseMove();
+    void backgroundMouseMove() { erase(); }
+    // Paints over the frame that stands around a slot, if any: the pointer left its slot or the
+    // window, or the page turned.
+    void erase();
     // Forgets the frame state without painting the frame over.
     void resetState();
 
@@ -33,6 +36,8 @@ public:
 private:
     void frame(int index, qint16 style);
 
+    // The slot a frame stands around, or -1: a frame whose state was forgotten is still there.
+    int m_framed = -1;
     SurfaceCanvas m_canvas;
     std::array<std::unique_ptr<PixelClient>, SlotCount> m_clients;
     std::array<BrowserSlot *, SlotCount> m_slots;

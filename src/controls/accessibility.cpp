@@ -58,8 +58,8 @@ bool isOwnClass(const QString &className) {
 }
 
 // Qt names a combo box on Linux by its current text and leaves the purpose to a label; ours
-// have no label beside them, so the name says what the box is for and the value what it
-// holds.
+// have no label beside them, so the name says what the box is for, the value what it holds,
+// and its list of choices is its child.
 class NamedComboBoxAccessible : public QAccessibleWidget {
 public:
     explicit NamedComboBoxAccessible(QComboBox *combo)
@@ -86,9 +86,17 @@ public:
         return -1;
     }
 
-    QStringList actionNames() const override { return {showMenuAction()}; }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = combo()->view()->isVisible();
+        state.editable = combo()->isEditable();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString &name) override {
-        if (name == showMenuAction()) combo()->showPopup();
+        if (name == showMenuAction() || name == pressAction()) combo()->showPopup();
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -102,7 +110,10 @@ QAccessibleInterface *controlInterface(const QString &className, QObject *object
         return new QAccessibleWidget(bar, QAccessible::StatusBar);
     if (auto *surface = qobject_cast<DrawingSurface *>(object))
         return new DrawingSurfaceAccessible(surface);
-    if (auto *combo = qobject_cast<QComboBox *>(object)) return new NamedComboBoxAccessible(combo);
+    // Our own combo boxes only: Qt's keep Qt's interface.
+    if (className == QLatin1String("pictavo::NamedComboBox") ||
+        className == QLatin1String("pictavo::DriveList"))
+        return new NamedComboBoxAccessible(static_cast<QComboBox *>(object));
     // One of our windows made straight from a plain widget (a floating tool window) would read
     // as a mere client area. Qt's own plain-widget windows (menus, the splash) keep the
     // interfaces Qt gives them, which list their items.

@@ -72,13 +72,13 @@ FrmAproposA::FrmAproposA(ViewerIcon viewerIcon)
         if (design.rightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lbltxt[i] = label;
     }
-    // The three lines above the rule size themselves to their text; the credit wraps.
+    // The three lines above the rule size themselves to their text; the credit wraps, and
+    // the window's label fitting gives it its lines without running into the contact line.
     lbltxt[Credit]->setWordWrap(true);
     for (const int line : {Product, Contact}) lbltxt[size_t(line)]->adjustSize();
-    lbltxt[Credit]->resize(lbltxt[Credit]->width(),
-                           lbltxt[Credit]->heightForWidth(lbltxt[Credit]->width()));
-    // It heads the figures' column and stays empty; a screen reader names the column.
-    lbltxt[MemoryHeading]->setAccessibleName(lbltxt[MemoryCaption]->text());
+    // It heads the figures' column and stays empty: nothing to see, and nothing for a screen
+    // reader to read after the caption beside it.
+    lbltxt[MemoryHeading]->hide();
 
     Label1 = new QFrame(this);
     Label1->setGeometry(twipsRect(15, 1200, 4290, 45));

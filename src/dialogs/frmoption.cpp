@@ -12,6 +12,7 @@
 #include <QSortFilterProxyModel>
 
 #include "common/twips.h"
+#include "common/widgetvalues.h"
 #include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
@@ -19,7 +20,10 @@
 namespace pictavo {
 
 bool isProgramFile(const QFileInfo &file) {
-    return file.isDir() || (file.isFile() && file.isExecutable());
+    if (file.isDir()) return true;
+    // An editor built for Windows runs through a compatibility layer without the execute right.
+    return file.isFile() &&
+           (file.isExecutable() || file.suffix().compare(u"exe", Qt::CaseInsensitive) == 0);
 }
 
 namespace {
@@ -64,6 +68,10 @@ FrmOption::FrmOption() : FixedDialog(QRect(1440, 1395, 4620, 1875), Qt::WindowSt
     Check1[0]->setGeometry(twipsRect(150, 315, 2460, 240));
     Check1[1] = new QCheckBox(tr("Favorite Folder Window."), Frame1);
     Check1[1]->setGeometry(twipsRect(150, 615, 2460, 240));
+    for (QCheckBox *box : Check1) {
+        // A stored grey state shows grey; a click ticks or clears the box as always.
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    }
 
     Cmd2[0] = new QPushButton(tr("&OK"), this);
     Cmd2[0]->setGeometry(twipsRect(3450, 870, 1050, 390));
@@ -80,9 +88,10 @@ FrmOption::FrmOption() : FixedDialog(QRect(1440, 1395, 4620, 1875), Qt::WindowSt
 void FrmOption::GetRegs() {
     Reg().setSection(schema::StartUp);
     for (size_t i = 0; i < Check1.size(); ++i) {
-        // A box takes 0 or 1; anything else leaves it clear, as it was made.
-        const std::optional<qint16> state = toInt16(Reg().GetKey(*CheckKeys[i]));
-        if (state == 0 || state == 1) Check1[i]->setChecked(*state == 1);
+        // A number that is no state of a box leaves it clear, as it was made.
+        const std::optional<qint16> stored = toInt16(Reg().GetKey(*CheckKeys[i]));
+        if (const auto state = stored ? checkStateFor(*stored) : std::nullopt)
+            Check1[i]->setCheckState(*state);
     }
     Text1->setText(Reg().GetKey(schema::Editor));
 }
@@ -90,8 +99,7 @@ void FrmOption::GetRegs() {
 void FrmOption::SaveRegs() {
     Reg().setSection(schema::StartUp);
     for (size_t i = 0; i < Check1.size(); ++i)
-        Reg().SaveKey(*CheckKeys[i],
-                      Check1[i]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        Reg().SaveKey(*CheckKeys[i], storedValue(*Check1[i]));
     Reg().SaveKey(schema::Editor, Text1->text());
 }
 

@@ -16,8 +16,9 @@ class QPushButton;
 
 namespace pictavo {
 
-// What the "Program Files" filter of the browse dialog shows: folders, to move through, and
-// the files the user may run. A Linux program carries no ".exe"; its execute right marks it.
+// What the "Program Files" filter of the browse dialog shows: folders, to move through, the
+// files the user may run (a Linux program carries no ".exe"; its execute right marks it) and
+// Windows programs named "*.exe".
 bool isProgramFile(const QFileInfo &file);
 
 class FrmOption : public FixedDialog {

@@ -18,7 +18,10 @@ constexpr int FirstEntry = int(FavItem::FirstFolder);
 }
 
 FavouritesMenu::FavouritesMenu(QMenu &menu, ActionArray &items, QWidget &window)
-    : m_menu(menu), m_items(items), m_window(window) {}
+    : m_menu(menu), m_items(items), m_window(window) {
+    // A separator entry is the user's own: it shows at the end or beside another one too.
+    m_menu.setSeparatorsCollapsible(false);
+}
 
 QString FavouritesMenu::captionFor(const QString &path) {
     // A root folder has no last name; its path is the most telling caption.

@@ -16,6 +16,7 @@
 #include "common/folderscan.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
+#include "controls/comboboxnames.h"
 #include "controls/drivelist.h"
 #include "controls/folderlist.h"
 #include "previewframe.h"
@@ -51,9 +52,11 @@ DirectoryWindow::DirectoryWindow(QWidget *parent)
     Drive1->setDrive(QDir::currentPath());
     Dir1->setPath(QDir::currentPath());
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new NamedComboBox(this);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The pattern is used as typed: "*" must not become "*.ico".
+    Combo1->setCompleter(nullptr);
     Combo1->addItems({QStringLiteral("*.ico"), QStringLiteral("*.bmp"), QStringLiteral("*.wmf")});
     Combo1->setEditText(QStringLiteral("*.ico"));
     Combo1->setGeometry(twipsRect(2925, 60, 1155, 315));

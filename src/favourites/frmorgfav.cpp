@@ -12,6 +12,7 @@
 #include "common/twips.h"
 #include "common/windowplace.h"
 #include "controls/accessibility.h"
+#include "controls/toolbarkeys.h"
 #include "favouritesmenu.h"
 #include "frmnewfav.h"
 #include "settings/creg.h"
@@ -114,6 +115,9 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
         }
         Toolbar1Buttons[design.index] = button;
     }
+    reachWithTab(*Toolbar1);
+    // Delete removes the selected favourite while the window has the keyboard.
+    Toolbar1Buttons[RemoveButton]->setShortcut(QKeySequence::Delete);
 
     ListView1 = new QTreeWidget(this);
     ListView1->setGeometry(twipsRect(0, 405, 3150, 3180));
@@ -162,6 +166,8 @@ void FrmOrgFav::setFolder(QTreeWidgetItem &row, const QString &path) {
     // A root folder gets the caption its menu entry gets.
     row.setText(MenuColumn, FavouritesMenu::captionFor(path));
     row.setText(PathColumn, path);
+    // The columns cut a long path; the row tells it whole.
+    for (const int column : {MenuColumn, PathColumn}) row.setToolTip(column, path);
 }
 
 QTreeWidgetItem *FrmOrgFav::selectedRow() const {

@@ -8,6 +8,7 @@
 
 #include "common/paths.h"
 #include "common/twips.h"
+#include "controls/unreadablemark.h"
 #include "picture/progressiverenderer.h"
 #include "settings/conversions.h"
 
@@ -36,31 +37,49 @@ PreviewBox::PreviewBox(QWidget *parent)
     : QWidget(parent), m_renderer(new ProgressiveRenderer(this)) {
     static const bool installed = (QAccessible::installFactory(previewBoxAccessible), true);
     Q_UNUSED(installed);
-    setAccessibleName(tr("Empty"));
+    setName(tr("Empty"));
     m_renderer->replaceWhenFinished(m_rendered, this, [this] { update(); });
+}
+
+void PreviewBox::setName(const QString &name, const QString &toolTip) {
+    setAccessibleName(name);
+    setToolTip(toolTip);
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
     m_picture = picture;
+    m_unreadable = false;
     // Rendered once at the box's size: icons draw their masks against the box's background.
     m_rendered = m_renderer->render({picture, size(), rect(), palette().color(QPalette::Window)});
-    setAccessibleName(fileName);
+    setName(fileName);
     update();
 }
 
 void PreviewBox::clearPicture() {
-    if (m_rendered.isNull()) return;
+    if (m_rendered.isNull() && !m_unreadable) return;
     m_renderer->stop();  // a picture no longer shown is not finished
     m_picture = Picture();
     m_rendered = QImage();
-    setAccessibleName(tr("Empty"));
+    m_unreadable = false;
+    setName(tr("Empty"));
+    update();
+}
+
+void PreviewBox::setUnreadable(const QString &fileName) {
+    clearPicture();
+    m_unreadable = true;
+    const QString text = UnreadableMark::text(fileName);
+    setName(text, text);
     update();
 }
 
 void PreviewBox::paintEvent(QPaintEvent *) {
-    if (m_rendered.isNull()) return;
+    if (m_rendered.isNull() && !m_unreadable) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_rendered);
+    if (m_unreadable)
+        UnreadableMark::paint(painter, rect());
+    else
+        painter.drawImage(0, 0, m_rendered);
 }
 
 PreviewFrame::PreviewFrame(QWidget *parent) : QGroupBox(tr("Preview Window"), parent) {
@@ -70,6 +89,8 @@ PreviewFrame::PreviewFrame(QWidget *parent) : QGroupBox(tr("Preview Window"), pa
     VScroll1->setPageStep(5);
     VScroll1->setSingleStep(1);
     VScroll1->setAccessibleName(tr("Preview rows"));
+    // Reached with Tab, it pages the preview with the arrow keys, PgUp, PgDn, Home and End.
+    VScroll1->setFocusPolicy(Qt::TabFocus);
     Picture1 = new QWidget(this);
     Picture1->setGeometry(twipsRect(90, 255, 2655, 2295));
     Picture1->setAccessibleName(tr("Preview pictures"));
@@ -113,6 +134,8 @@ void PreviewFrame::VScroll1Change() {
             name.isEmpty() ? Picture::Loaded{} : Picture::fromFile(JoinPath(m_folder, name));
         if (loaded.ok())
             box.setPicture(loaded.picture, name);
+        else if (!name.isEmpty())
+            box.setUnreadable(name);
         else
             box.clearPicture();
     }

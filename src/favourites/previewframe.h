@@ -25,6 +25,8 @@ public:
     explicit PreviewBox(QWidget *parent = nullptr);
     void setPicture(const Picture &picture, const QString &fileName);
     void clearPicture();
+    // Empty, marked as a file that could not be read.
+    void setUnreadable(const QString &fileName);
     const Picture &picture() const { return m_picture; }
     // What the box shows; null when it is empty.
     const QImage &rendered() const { return m_rendered; }
@@ -33,8 +35,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setName(const QString &name, const QString &toolTip = {});
+
     Picture m_picture;
     QImage m_rendered;
+    bool m_unreadable = false;
     ProgressiveRenderer *m_renderer;
 };
 

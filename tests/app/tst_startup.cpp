@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -126,6 +127,36 @@ private slots:
         QVERIFY(labelShowsWholeText(*label));
         QVERIFY(window.rect().contains(label->geometry()));
         QCOMPARE(window.minimumSize(), window.maximumSize());
+    }
+
+    // A wrapping label takes the room beside it first; when it still needs more lines, what
+    // lies below it moves down, so no two texts are drawn over each other.
+    void aWrappingLabelRunsIntoNothing_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("room beside it: one line") << 400 << false;
+        QTest::newRow("no room: the line below moves") << 60 << true;
+    }
+    void aWrappingLabelRunsIntoNothing() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, moved);
+        QWidget window;
+        window.setFixedSize(windowWidth, 60);
+        const int line = window.fontMetrics().lineSpacing();
+        auto *credit = new QLabel(QStringLiteral("Written by several people"), &window);
+        credit->setWordWrap(true);
+        credit->setGeometry(5, 5, 40, line);
+        auto *contact = new QLabel(QStringLiteral("Contact"), &window);
+        contact->setGeometry(5, 5 + line + 2, 50, line);
+        auto *button = new QPushButton(QStringLiteral("OK"), &window);
+        button->setGeometry(5, 40, 40, 15);
+        fitLabelsToText(window);
+        QVERIFY(labelShowsWholeText(*credit));
+        QCOMPARE(credit->height() > line, moved);
+        QVERIFY(!credit->geometry().intersects(contact->geometry()));
+        QCOMPARE(contact->y() > 5 + line + 2, moved);
+        QCOMPARE(button->y() > 40, moved);
+        QVERIFY(window.rect().contains(button->geometry()));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -80,6 +82,22 @@ FrameCorners frameAround(FrmBrowser &browser, int slot) {
     const int x1 = place.left() - 3, y1 = place.top() - 3;
     const int x2 = place.right() + 3, y2 = place.bottom() + 3;
     return {image.pixel(x1, y1), image.pixel(x2, y1), image.pixel(x2, y2)};
+}
+
+// Where a part of the scroll bar lies, as its style draws it.
+QRect scrollBarPart(const QScrollBar &bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
 
 }  // namespace
@@ -297,10 +315,11 @@ private slots:
         QCOMPARE(frameAround(browser, 0), none);
         QTest::mouseMove(browser.Image1[1], QPoint(5, 20));
         QCOMPARE(frameAround(browser, 1), raised);
-        // Straight on to the next slot, with no move over the gap: the first frame stays.
+        // Straight on to the next slot, with no move over the gap: leaving the first slot
+        // puts its frame away all the same.
         QTest::mouseMove(browser.Image1[2], QPoint(5, 20));
-        QCOMPARE(frameAround(browser, 1), raised);
-        QCOMPARE(frameAround(browser, 2), none);
+        QCOMPARE(frameAround(browser, 1), none);
+        QCOMPARE(frameAround(browser, 2), raised);
         // The window's own background puts it away too.
         QTest::mouseMove(&browser, QPoint(285, 60));
         QCOMPARE(frameAround(browser, 1), none);
@@ -448,6 +467,170 @@ private slots:
         m_view->showMinimized();
         QVERIFY(forms::browserLoaded());
         QVERIFY(!forms::Browser().isVisible());
+    }
+
+    // Whatever was raised goes when the pointer leaves the window, or the page turns.
+    void noFrameIsLeftBehind() {
+        storeFolders({iconFolder(QStringLiteral("icons"), 9)});
+        FrmBrowser &browser = openBrowser();
+        clearOfTheViewer(browser);
+        const FrameCorners none{face(), face(), face()};
+        const FrameCorners raised{light(), light(), dark()};
+
+        // Out of the window in one move from a slot.
+        QTest::mouseMove(browser.Image1[3], QPoint(16, 16));
+        QCOMPARE(frameAround(browser, 3), raised);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(browser.windowHandle(), &leave);
+        QCOMPARE(frameAround(browser, 3), none);
+        QCOMPARE(browser.Border3D().Style3D(), 0);
+
+        // Paged with the toolbar, then another slot hovered: one frame, not two.
+        QTest::mouseMove(browser.Image1[5], QPoint(16, 16));
+        QCOMPARE(frameAround(browser, 5), raised);
+        clickButton(browser, FrmBrowser::NextButton);
+        QTest::mouseMove(browser.Image1[0], QPoint(16, 16));
+        QCOMPARE(frameAround(browser, 0), raised);
+        QCOMPARE(frameAround(browser, 5), none);  // an empty slot on this page
+
+        // Paged from the keyboard with the pointer resting on a slot.
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        QTest::keyClick(&browser, Qt::Key_PageUp);
+        QCOMPARE(browser.VS1->value(), 1);
+        QCOMPARE(frameAround(browser, 0), none);
+        QCOMPARE(browser.Border3D().Style3D(), 0);
+    }
+
+    // Only the left button clicks; the others neither hand the picture over nor set the text.
+    void otherButtonsDoNotClick_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void otherButtonsDoNotClick() {
+        QFETCH(Qt::MouseButton, button);
+        storeFolders({iconFolder(QStringLiteral("icons"), 2)});
+        FrmBrowser &browser = openBrowser();
+        clearOfTheViewer(browser);
+        const Picture shown = m_view->controls().Image1.picture;
+        const QString status = m_view->panelText(1);
+        QTest::mouseClick(browser.Image1[1], button, {}, QPoint(16, 16));
+        QVERIFY(m_view->controls().Image1.picture == shown);
+        QCOMPARE(m_view->panelText(1), status);
+        QTest::mouseClick(browser.Image1[1], Qt::LeftButton, {}, QPoint(16, 16));
+        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [1]"));
+    }
+
+    // Focus shows as a frame around the picture; the picture keeps its colours.
+    void focusLeavesThePicturesColours() {
+        const QString folder = m_dir->filePath(QStringLiteral("yellow"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + QStringLiteral("/yellow.ico"), solidIcon(QColor(255, 255, 0))));
+        storeFolders({folder});
+        FrmBrowser &browser = openBrowser();
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        BrowserSlot &slot = *browser.Image1[0];
+        const QImage unfocused = slot.grab().toImage();
+        // Styles show focus only once the keyboard moved it, as the desktop tells the window.
+        browser.setAttribute(Qt::WA_KeyboardFocusChange);
+        QVERIFY(tabReaches(slot));
+        const QImage focused = slot.grab().toImage();
+        for (int y = 2; y < 30; ++y)
+            for (int x = 2; x < 30; ++x) QCOMPARE(focused.pixelColor(x, y), QColor(255, 255, 0));
+        QVERIFY(focused != unfocused);  // the focus shows
+    }
+
+    // PgUp, PgDn, Home and End page the browser; Tab reaches its toolbar.
+    void keyboardPagesAndReachesTheToolbar() {
+        storeFolders({iconFolder(QStringLiteral("icons"), 30)});
+        FrmBrowser &browser = openBrowser();
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        QCOMPARE(browser.VS1->maximum(), 5);
+        QTest::keyClick(&browser, Qt::Key_End);
+        QCOMPARE(browser.VS1->value(), 5);
+        QTest::keyClick(&browser, Qt::Key_PageUp);
+        QCOMPARE(browser.VS1->value(), 4);
+        QTest::keyClick(&browser, Qt::Key_Home);
+        QCOMPARE(browser.VS1->value(), 1);
+        QTest::keyClick(&browser, Qt::Key_PageDown);
+        QCOMPARE(browser.VS1->value(), 2);
+        QCOMPARE(browser.Image1[0]->fileName(), browser.lists().imgName(7));
+
+        for (int index : {1, 2, 4, 5, 7}) {
+            QWidget *button = browser.Toolbar1->widgetForAction(browser.Toolbar1Buttons[index]);
+            QVERIFY2(tabReaches(*button), qPrintable(browser.Toolbar1Buttons[index]->toolTip()));
+            if (index == FrmBrowser::NextButton) {
+                QTest::keyClick(button, Qt::Key_Space);
+                QCOMPARE(browser.VS1->value(), 3);
+            }
+        }
+        QCOMPARE(unnamedOrEmptyButtons(browser), QStringList());
+    }
+
+    // Ten thousand icons: the thumb can still be dragged, and the bar tells the page.
+    void aLongListHasAUsableScrollBar() {
+        const QString folder = m_dir->filePath(QStringLiteral("many"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 10000; ++i)
+            QVERIFY(writeFile(folder + QStringLiteral("/%1.ico").arg(i), "names only"));
+        storeFolders({folder});
+        FrmBrowser &browser = openBrowser();
+        clearOfTheViewer(browser);
+        QScrollBar &bar = *browser.VS1;
+        QCOMPARE(bar.maximum(), 1429);
+
+        // Dragged from the top to the bottom of its track, the thumb reaches the end.
+        const QRect track = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+        const QRect thumbPlace = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+        QVERIFY2(thumbPlace.height() < track.height(), "the thumb fills its track");
+        const QPoint thumb = thumbPlace.center();
+        QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(&bar, QPoint(thumb.x(), bar.height() - 1));
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(thumb.x(), bar.height() - 1));
+        QCOMPARE(bar.value(), 1429);
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&bar);
+        QCOMPARE(face->role(), QAccessible::ScrollBar);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Pages"));
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("Page 1429 of 1429"));
+        QCOMPARE(bar.toolTip(), QStringLiteral("Page 1429 of 1429"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(browser.Image1[0])->text(QAccessible::Name),
+                 QStringLiteral("Unreadable: ") + browser.lists().imgName(9996));
+        bar.triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("Page 1 of 1429"));
+        QCOMPARE(bar.toolTip(), QStringLiteral("Page 1 of 1429"));
+    }
+
+    // A slot whose file could not be read says so, rather than pass for the list's end.
+    void anUnreadableFileIsMarked() {
+        const QString folder = m_dir->filePath(QStringLiteral("broken"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + QStringLiteral("/broken.ico"), "not a picture"));
+        storeFolders({folder});
+        FrmBrowser &browser = openBrowser();
+        BrowserSlot &marked = *browser.Image1[0];
+        BrowserSlot &empty = *browser.Image1[1];
+        const auto nameOf = [](QWidget *widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf(&marked), QStringLiteral("Unreadable: broken.ico"));
+        QCOMPARE(marked.toolTip(), QStringLiteral("Unreadable: broken.ico"));
+        QCOMPARE(nameOf(&empty), QStringLiteral("Empty"));
+        QVERIFY(marked.grab().toImage() != empty.grab().toImage());
+        // It is empty all the same: a click hands nothing over.
+        const Picture shown = m_view->controls().Image1.picture;
+        QTest::mouseClick(&marked, Qt::LeftButton, {}, QPoint(16, 16));
+        QVERIFY(m_view->controls().Image1.picture == shown);
+        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));
+    }
+
+    void slotAreaIsNamed() {
+        FrmBrowser &browser = openBrowser();
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(browser.Picture1);
+        QCOMPARE(area->text(QAccessible::Name), QStringLiteral("Pictures"));
     }
 
     void slotsAreNamedAfterTheirFiles() {

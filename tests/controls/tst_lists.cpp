@@ -312,6 +312,17 @@ private slots:
         QCOMPARE(driveFolder(QStringLiteral("/no/such/volume")), QStringLiteral("/no/such/volume"));
     }
 
+    // A screen reader reads what the drive list is for, and the drive as its value.
+    void driveListIsNamedByItsPurpose() {
+        DriveList drives(nullptr, [] { return QStringList{QStringLiteral("/")}; });
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&drives);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Drives"));
+        QCOMPARE(face->text(QAccessible::Value), drives.currentText());
+        QVERIFY(!drives.currentText().isEmpty());
+    }
+
     void folderListRefusesWhatIsNoFolder() {
         QTemporaryDir dir;
         touch(dir.filePath(QStringLiteral("file.ico")));

@@ -285,6 +285,13 @@ private slots:
         QCOMPARE(nameOf(box.lbltxt[6]), QStringLiteral("Total : 16384Kb"));
         QCOMPARE(nameOf(box.lbltxt[8]), QStringLiteral("Available : 8192Kb"));
         QCOMPARE(nameOf(box.lbltxt[0]), QStringLiteral("Pictavo 1.1x"));
+        // The heading is read once: its empty column has nothing to say.
+        QCOMPARE(nameOf(box.lbltxt[3]), QStringLiteral("Physical Memory"));
+        QStringList readNames;
+        for (QLabel *label : box.lbltxt)
+            if (label->isVisibleTo(&box)) readNames.append(nameOf(label));
+        QCOMPARE(readNames.count(QStringLiteral("Physical Memory")), 1);
+        QCOMPARE(unnamedOrEmptyButtons(box), QStringList());
         QCOMPARE(nameOf(box.cmdOk), QStringLiteral("OK"));
         QCOMPARE(QAccessible::queryAccessibleInterface(box.cmdOk)->role(), QAccessible::Button);
     }

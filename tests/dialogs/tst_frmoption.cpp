@@ -201,6 +201,34 @@ private slots:
         QCOMPARE(options->Text1->text(), QStringLiteral("/usr/bin/some editor"));
     }
 
+    // A stored 2 is a box's grey state: it shows grey, and OK writes back what the box shows.
+    // A click ticks a grey box, as a click always ticks or clears it.
+    void aGreyBoxKeepsItsState_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("left alone") << 0 << "2";
+        QTest::newRow("clicked once") << 1 << "1";
+        QTest::newRow("clicked twice") << 2 << "0";
+        QTest::newRow("clicked three times") << 3 << "1";
+    }
+    void aGreyBoxKeepsItsState() {
+        QFETCH(int, clicks);
+        QFETCH(QString, stored);
+        store(schema::ShowActual, QStringLiteral("2"));
+        store(schema::ShowFavorite, QStringLiteral("1"));
+        FrmOption *options = openFromMenu();
+        QVERIFY(options);
+        QCOMPARE(options->Check1[0]->checkState(), Qt::PartiallyChecked);
+        QVERIFY(QAccessible::queryAccessibleInterface(options->Check1[0])->state().checkStateMixed);
+        QCOMPARE(options->Check1[1]->checkState(), Qt::Checked);
+        for (int i = 0; i < clicks; ++i) click(options->Check1[0]);
+        click(options->Cmd2[0]);
+        QTRY_VERIFY(!forms::optionLoaded());
+        Reg().setSection(schema::StartUp);
+        QCOMPARE(Reg().GetKey(schema::ShowActual), stored);
+        QCOMPARE(Reg().GetKey(schema::ShowFavorite), QStringLiteral("1"));
+    }
+
     void nextStartHonoursTheChoices_data() {
         QTest::addColumn<bool>("actual");
         QTest::addColumn<bool>("favourite");
@@ -265,7 +293,8 @@ private slots:
         QVERIFY(options->isVisible());
     }
 
-    // A Linux program has no ".exe": the one filter shows what the user may run, and folders.
+    // A Linux program has no ".exe": the one filter shows what the user may run, the Windows
+    // programs a compatibility layer runs, and folders.
     void browseShowsProgramFiles() {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("tools")));
@@ -290,12 +319,13 @@ private slots:
                 return found;
             };
             // The dialog lists the folder on its own thread.
-            if (list) QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"editor", "tools"}), 10000);
+            const QStringList expected{"editor", "setup.exe", "tools"};
+            if (list) QTRY_COMPARE_WITH_TIMEOUT(names(), expected, 10000);
             if (list) shown = names();
             files.reject();
         });
         click(options->Cmd1);
-        QCOMPARE(shown, (QStringList{QStringLiteral("editor"), QStringLiteral("tools")}));
+        QCOMPARE(shown, (QStringList{"editor", "setup.exe", "tools"}));
     }
 
     void programFiles_data() {
@@ -305,7 +335,10 @@ private slots:
         QTest::newRow("a program") << "editor" << true << true;
         QTest::newRow("a program named the Windows way") << "editor.exe" << true << true;
         QTest::newRow("a plain file") << "notes.txt" << false << false;
-        QTest::newRow("a plain file named .exe") << "setup.exe" << false << false;
+        QTest::newRow("a Windows program, run through a compatibility layer")
+            << "setup.exe" << false << true;
+        QTest::newRow("the same in capitals") << "SETUP.EXE" << false << true;
+        QTest::newRow("a name that only contains .exe") << "setup.exe.txt" << false << false;
         QTest::newRow("a folder, to move through") << "folder/" << false << true;
     }
     void programFiles() {
@@ -332,6 +365,7 @@ private slots:
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
         QCOMPARE(unnamedControls(*options), QStringList());
+        QCOMPARE(unnamedOrEmptyButtons(*options), QStringList());
         QCOMPARE(nameOf(options->Text1), QStringLiteral("Icon Editor Command"));
         QCOMPARE(QAccessible::queryAccessibleInterface(options->Text1)->text(QAccessible::Value),
                  QStringLiteral("/usr/bin/editor"));

@@ -72,6 +72,17 @@ class TestFrmNewFav : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
 
+    // The window active, its pattern box's text replaced by what the user types.
+    QComboBox &typeInPatternBox(const QString &typed) {
+        showActive();
+        QComboBox &combo = *form().Combo1;
+        combo.setFocus();
+        [&] { QTRY_VERIFY(combo.hasFocus()); }();
+        combo.lineEdit()->selectAll();
+        QTest::keyClicks(&combo, typed);
+        return combo;
+    }
+
 private slots:
     void initTestCase() {
         m_folder = QDir::cleanPath(m_dir.path());
@@ -197,7 +208,78 @@ private slots:
         // Files that are no pictures are counted and listed, and leave their boxes empty.
         QCOMPARE(form().Frame1->iList1().size(), files);
         QVERIFY(form().Frame1->Image1[0]->picture().isEmpty());
-        QCOMPARE(accessibleName(form().Frame1->Image1[0]), QStringLiteral("Empty"));
+        QCOMPARE(accessibleName(form().Frame1->Image1[0]),
+                 files ? QStringLiteral("Unreadable: ") + form().Frame1->iList1().first()
+                       : QStringLiteral("Empty"));
+    }
+
+    // A box whose file could not be read is marked, so it is not taken for the list's end.
+    void anUnreadableFileIsMarked() {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("broken.ico")), "not a picture"));
+        m_dialog->setDirPath(dir.path());
+        m_dialog->setPreview(true);
+        PreviewBox &marked = *form().Frame1->Image1[0];
+        PreviewBox &empty = *form().Frame1->Image1[1];
+        QCOMPARE(accessibleName(&marked), QStringLiteral("Unreadable: broken.ico"));
+        QCOMPARE(marked.toolTip(), QStringLiteral("Unreadable: broken.ico"));
+        QCOMPARE(accessibleName(&empty), QStringLiteral("Empty"));
+        QCOMPARE(empty.toolTip(), QString());
+        QVERIFY(marked.grab().toImage() != empty.grab().toImage());
+
+        // Another pattern matches no file: the mark goes.
+        form().Combo1->setEditText(QStringLiteral("*.bmp"));
+        m_dialog->FileRefresh();
+        QCOMPARE(accessibleName(&marked), QStringLiteral("Empty"));
+        QCOMPARE(marked.grab().toImage(), empty.grab().toImage());
+    }
+
+    // The pattern is used as typed, never completed from the list.
+    void patternIsUsedAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("*") << "*"
+                           << "9";
+        QTest::newRow("*.b") << "*.b"
+                             << "0";
+    }
+    void patternIsUsedAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, counted);
+        m_dialog->setDirPath(m_folder);
+        QComboBox &combo = typeInPatternBox(typed);
+        QCOMPARE(combo.currentText(), typed);
+        QTest::keyClick(&combo, Qt::Key_Tab);
+        QTRY_VERIFY(!combo.hasFocus());
+        QCOMPARE(combo.currentText(), typed);
+        QCOMPARE(count(), counted);
+    }
+
+    // The preview's scroll bar is reached with Tab; PgUp, PgDn, Home and End page it.
+    void previewPagesFromTheKeyboard() {
+        QTemporaryDir dir;
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("i%1.ico").arg(i, 2, 10, QChar(u'0'))),
+                              solidIcon(Qt::red)));
+        m_dialog->setDirPath(dir.path());
+        m_dialog->setPreview(true);
+        showActive();
+        QScrollBar &bar = *form().Frame1->VScroll1;
+        QVERIFY(tabReaches(bar));
+        const QStringList names = form().Frame1->iList1();
+        const auto firstShown = [&] { return accessibleName(form().Frame1->Image1[0]); };
+        QCOMPARE(bar.maximum(), 11);
+        QTest::keyClick(&bar, Qt::Key_End);
+        QCOMPARE(bar.value(), 11);
+        QTest::keyClick(&bar, Qt::Key_PageUp);
+        QCOMPARE(bar.value(), 6);
+        QCOMPARE(firstShown(), names[20]);
+        QTest::keyClick(&bar, Qt::Key_Home);
+        QCOMPARE(bar.value(), 1);
+        QTest::keyClick(&bar, Qt::Key_PageDown);
+        QCOMPARE(bar.value(), 6);
+        QCOMPARE(firstShown(), names[20]);
+        QCOMPARE(unnamedOrEmptyButtons(form()), QStringList());
     }
 
     // A metafile too slow to paint at once shows its first part in its box, then the whole;
@@ -227,12 +309,7 @@ private slots:
 
     void typedPatternCountsWhenTheFocusLeaves() {
         m_dialog->setDirPath(m_folder);
-        showActive();
-        QComboBox &combo = *form().Combo1;
-        combo.setFocus();
-        QTRY_VERIFY(combo.hasFocus());
-        combo.lineEdit()->selectAll();
-        QTest::keyClicks(&combo, QStringLiteral("*.cur"));
+        QComboBox &combo = typeInPatternBox(QStringLiteral("*.cur"));
         QTest::keyClick(&combo, Qt::Key_Return);
         QCOMPARE(combo.currentText(), QStringLiteral("*.cur"));
         QCOMPARE(count(), QStringLiteral("5"));  // still the icons
@@ -336,11 +413,14 @@ private slots:
         DirectoryWindow &w = form();
         QCOMPARE(accessibleName(w.Label1[1]), QStringLiteral("Files Count : 5"));
         QCOMPARE(accessibleName(w.Dir1), QStringLiteral("Folder"));
-        // On Linux a combo box reads its text as its name; the widget's own name is kept for
-        // the platforms that read it.
-        QCOMPARE(accessibleName(w.Combo1), QStringLiteral("*.ico"));
-        QCOMPARE(w.Combo1->accessibleName(), QStringLiteral("File pattern"));
-        QCOMPARE(w.Drive1->accessibleName(), QStringLiteral("Drive"));
+        // The combo boxes say what they are for; what they hold is their value.
+        QCOMPARE(accessibleName(w.Combo1), QStringLiteral("File pattern"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.Combo1)->text(QAccessible::Value),
+                 QStringLiteral("*.ico"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.Combo1)->role(), QAccessible::ComboBox);
+        QCOMPARE(accessibleName(w.Drive1), QStringLiteral("Drive"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.Drive1)->text(QAccessible::Value),
+                 w.Drive1->currentText());
         QCOMPARE(accessibleName(w.Command1[2]), QStringLiteral("Preview >>"));
         QCOMPARE(accessibleName(w.Frame1), QStringLiteral("Preview Window"));
         QVERIFY(!accessibleName(w.Frame1->VScroll1).isEmpty());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -70,6 +71,19 @@ QStringList menuTexts(FrmView &view) {
     QStringList texts;
     for (const QAction *item : view.menus().favouritMenu->actions())
         texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+
+// What the open menu shows, line by line: a separator folded away by the menu is missing.
+QStringList shownMenu(FrmView &view) {
+    QMenu &menu = *view.menus().favouritMenu;
+    menu.popup(view.mapToGlobal(QPoint(0, 0)));
+    if (!QTest::qWaitForWindowExposed(&menu)) return {QStringLiteral("the menu did not open")};
+    QStringList texts;
+    for (QAction *item : menu.actions())
+        if (!menu.actionGeometry(item).isEmpty())
+            texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    menu.hide();
     return texts;
 }
 
@@ -192,11 +206,70 @@ private slots:
         clickButton(organizer, 5);
         QCOMPARE(storedFavourites(), QStringList{"<->"});
         QCOMPARE(menuTexts(*m_view), menuWith({"-"}));
+        QCOMPARE(shownMenu(*m_view), menuWith({"-"}));
         QCOMPARE(m_view->favourites().FavCount(), qint16(1));
         // Appended at the end, its path empty until the list is next read.
         QCOMPARE(rows(organizer), (QList<Row>{{"<Sparator Bar>", "", 1}}));
         clickRow(organizer, 0);
         QVERIFY(!enabled(organizer, 7));
+    }
+
+    // Every separator entry shows as a line, wherever it stands.
+    void separatorEntriesShowAsLines_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("right after the fixed separator")
+            << QStringList{"<->", m_icons} << menuWith({"-", "Icons"});
+        QTest::newRow("at the end") << QStringList{m_icons, "<->"} << menuWith({"Icons", "-"});
+        QTest::newRow("doubled") << QStringList{m_icons, "<->", "<->", m_work}
+                                 << menuWith({"Icons", "-", "-", "Work"});
+    }
+    void separatorEntriesShowAsLines() {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        storeFavourites(stored);
+        m_view->RestoreFav();
+        QCOMPARE(shownMenu(*m_view), shown);
+    }
+
+    // Delete removes the selected row, as the Remove button does.
+    void deleteKeyRemovesTheSelectedFavourite() {
+        storeFavourites({m_icons, m_tools});
+        m_view->RestoreFav();
+        FrmOrgFav &organizer = showOrganizer();
+        organizer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&organizer));
+        clickRow(organizer, 1);
+        QTest::keyClick(organizer.ListView1, Qt::Key_Delete);
+        QCOMPARE(storedFavourites(), QStringList{m_icons});
+        QCOMPARE(menuTexts(*m_view), menuWith({"Icons"}));
+    }
+
+    void toolbarIsReachedWithTab() {
+        storeFavourites({m_icons});
+        FrmOrgFav &organizer = showOrganizer();
+        organizer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&organizer));
+        clickRow(organizer, 0);
+        for (int index : {1, 2, 3, 5, 7}) {
+            QWidget *button = organizer.Toolbar1->widgetForAction(organizer.Toolbar1Buttons[index]);
+            QVERIFY2(tabReaches(*button), qPrintable(organizer.Toolbar1Buttons[index]->toolTip()));
+        }
+        // Space presses the button with the focus: Show The Folder In Viewer.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(m_view->controls().Dir1->path(), m_icons);
+        QCOMPARE(unnamedOrEmptyButtons(organizer), QStringList());
+    }
+
+    // A long path is cut by its column; the row tells it whole.
+    void rowsTellTheirFullPath() {
+        const QString deep = m_work + QStringLiteral("/a folder with a rather long name/and more");
+        storeFavourites({deep, QStringLiteral("<->")});
+        FrmOrgFav &organizer = showOrganizer();
+        const QTreeWidgetItem &row = *organizer.ListView1->topLevelItem(0);
+        QCOMPARE(row.toolTip(0), deep);
+        QCOMPARE(row.toolTip(1), deep);
+        QCOMPARE(organizer.ListView1->topLevelItem(1)->toolTip(0), QString());
     }
 
     void removeTheFirstOfThree() {

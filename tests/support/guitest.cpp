@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,11 +28,44 @@ QByteArray solidBitmap(QColor colour, int width, int height) {
 QStringList unnamedControls(QWidget &window) {
     QStringList unnamed;
     for (QWidget *control : window.findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(&window)) continue;
         const QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
         if (!face || face->text(QAccessible::Name).isEmpty())
             unnamed.append(QString::fromLatin1(control->metaObject()->className()));
     }
     return unnamed;
+}
+
+namespace {
+void findButtons(QAccessibleInterface &parent, QStringList &found) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        QAccessibleInterface *child = parent.child(i);
+        if (!child || child->state().invisible) continue;
+        const QAccessible::Role role = child->role();
+        const bool button = role == QAccessible::Button || role == QAccessible::PushButton ||
+                            role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown;
+        const QString name = child->text(QAccessible::Name);
+        if (button && (name.isEmpty() || child->rect().isEmpty()))
+            found.append(QStringLiteral("%1 \"%2\"").arg(int(role)).arg(name));
+        findButtons(*child, found);
+    }
+}
+}  // namespace
+
+QStringList unnamedOrEmptyButtons(QWidget &window) {
+    QStringList found;
+    if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&window))
+        findButtons(*face, found);
+    return found;
+}
+
+bool tabReaches(QWidget &target) {
+    for (int presses = 0; presses < 64; ++presses) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == &target) return true;
+        QTest::keyClick(focus ? focus : target.window(), Qt::Key_Tab);
+    }
+    return false;
 }
 
 void whenModalShown(std::function<void(QWidget &dialog)> handler) {

@@ -17,8 +17,14 @@ QByteArray solidIcon(QColor colour, int side = 32);
 // A solid 24-bit bitmap.
 QByteArray solidBitmap(QColor colour, int width, int height);
 
-// The controls inside the window that a screen reader finds no name for, by class name.
+// The controls inside the window that a screen reader finds no name for, by class name; a
+// control hidden in the window is not read.
 QStringList unnamedControls(QWidget &window);
+// The buttons of the window's accessible tree, as a screen reader walks it, that have no name
+// or no size, by role and name.
+QStringList unnamedOrEmptyButtons(QWidget &window);
+// Presses Tab in the active window until the target has the focus; false when it never gets it.
+bool tabReaches(QWidget &target);
 
 // Runs the handler on the next modal dialog once it is shown (the handler closes it).
 void whenModalShown(std::function<void(QWidget &dialog)> handler);

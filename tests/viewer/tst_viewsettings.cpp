@@ -201,7 +201,8 @@ private slots:
         rows(schema::ZoomVal, {"abc", "-1", "6", "2x"});
         rows(schema::ShowType, {"abc", "1", "5", "-1"});
         rows(schema::Speed, {"abc", "-1", "12"});
-        rows(schema::Left, {"abc", "99999999999", "-99999"});
+        // A place off every screen is pulled back rather than ignored (tst_common).
+        rows(schema::Left, {"abc", "99999999999"});
     }
     void unusableValuesKeepTheDefaults() {
         QFETCH(QString, key);
@@ -319,7 +320,8 @@ private slots:
             view->pen().setColour(0x0000FF);
             view->pen().setWidthValue(7);
             view->menus().MnuFav[FavItem::AddFolder]->trigger();
-            view->move(120, 140);
+            // Places are the client area's: the frame is the window manager's.
+            view->setGeometry(QRect(QPoint(120, 140), view->size()));
             view->close();  // the viewer's close saves everything
         }
         QCOMPARE(stored(schema::Dir), QDir::cleanPath(m_pictures.path()));
@@ -333,7 +335,7 @@ private slots:
         QCOMPARE(stored(schema::Top), QStringLiteral("2100"));
 
         const auto again = openViewer();
-        QCOMPARE(again->pos(), QPoint(120, 140));
+        QCOMPARE(again->geometry().topLeft(), QPoint(120, 140));
         QCOMPARE(again->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
         QCOMPARE(tickedViewTypes(*again), QStringList{QStringLiteral("&Bitmap Files")});
         QCOMPARE(tickedZooms(*again), QStringList{QStringLiteral("400%")});

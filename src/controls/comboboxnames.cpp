@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "comboboxnames.h"
+
+#include "accessibility.h"
+
+namespace pictavo {
+
+NamedComboBox::NamedComboBox(QWidget *parent) : QComboBox(parent) {
+    installControlAccessibility();
+}
+
+}  // namespace pictavo

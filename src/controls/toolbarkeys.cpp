@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "toolbarkeys.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace pictavo {
+
+void reachWithTab(QToolBar &toolbar) {
+    for (QAction *action : toolbar.actions())
+        if (QWidget *button = toolbar.widgetForAction(action); button && !action->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
+}
+
+}  // namespace pictavo
