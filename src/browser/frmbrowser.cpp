@@ -207,7 +207,9 @@ void FrmBrowser::ImgRefresh(int PageNum) {
         if (k < 0) continue;
         // A file that is not a loadable picture leaves its slot empty.
         const Picture::Loaded loaded = Picture::fromFile(m_lists.picturePath(k));
-        if (loaded.ok()) Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k));
+        if (loaded.ok())
+            Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k),
+                                          m_lists.picturePath(k));
     }
     // The page is on show already: moving the bar must not load it a second time.
     const QSignalBlocker quiet(VS1);
@@ -245,7 +247,9 @@ QString FrmBrowser::chooseFolder() {
 }
 
 void FrmBrowser::Image1Click(int index) {
-    emit pictureChosen(Image1[size_t(index)]->picture());
+    // The slot keeps only its rendering: the picture is loaded again, as the file is now.
+    const QString &path = Image1[size_t(index)]->path();
+    emit pictureChosen(path.isEmpty() ? EmptyPic : Picture::fromFile(path).picture);
     emit statusText(tr("Browser Icon [%1]").arg(qint64(VS1->value() - 1) * SlotCount + index));
 }
 

@@ -41,7 +41,6 @@ PreviewBox::PreviewBox(QWidget *parent)
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
-    m_picture = picture;
     // Rendered once at the box's size: icons draw their masks against the box's background.
     m_rendered = m_renderer->render({picture, size(), rect(), palette().color(QPalette::Window)});
     setAccessibleName(fileName);
@@ -51,7 +50,6 @@ void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
 void PreviewBox::clearPicture() {
     if (m_rendered.isNull()) return;
     m_renderer->stop();  // a picture no longer shown is not finished
-    m_picture = Picture();
     m_rendered = QImage();
     setAccessibleName(tr("Empty"));
     update();

@@ -18,14 +18,15 @@ class ProgressiveRenderer;
 
 // An image box that stretches its picture to its own size; a screen reader reads it as a
 // graphic named by the file's name. A metafile too slow to paint at once shows its first part
-// and then the whole, so a page of pathological files cannot hold up the dialog.
+// and then the whole, so a page of pathological files cannot hold up the dialog. Only the
+// box-sized rendering is kept: a small file can decode to hundreds of megabytes.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewBox(QWidget *parent = nullptr);
     void setPicture(const Picture &picture, const QString &fileName);
     void clearPicture();
-    const Picture &picture() const { return m_picture; }
+    bool isEmpty() const { return m_rendered.isNull(); }
     // What the box shows; null when it is empty.
     const QImage &rendered() const { return m_rendered; }
 
@@ -33,7 +34,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Picture m_picture;
     QImage m_rendered;
     ProgressiveRenderer *m_renderer;
 };
