@@ -13,6 +13,7 @@
 #include "picture/rasterpicture.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 
 using namespace pictavo;
@@ -261,6 +262,37 @@ private slots:
         QVERIFY(!QFile::exists(m_out.filePath("a.png")));
         run = convert({icon, m_out.filePath(QStringLiteral("no/such/folder/a.png"))});
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // Files that ask for far more than they hold (a font of tens of thousands of pixels, PNGs
+    // of millions inside a metafile) convert within the default limits and do not crash.
+    void hostilePicturesConvert_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("size");
+        for (const auto &[name, bytes] : hostilePictures())
+            for (const char *size : {"256", "2048"})
+                QTest::newRow(qPrintable(name + QStringLiteral(" at ") + QLatin1String(size)))
+                    << bytes << QString::fromLatin1(size);
+    }
+    void hostilePicturesConvert() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, size);
+        const QString input = m_out.filePath(QStringLiteral("hostile"));
+        const QString output = m_out.filePath(QStringLiteral("hostile.png"));
+        QVERIFY(writeFile(input, content));
+        const Run run = convert({QStringLiteral("--size"), size, input, output});
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(QImage(output, "PNG").size().width(), size.toInt());
+    }
+
+    // A device that never ends is known for no picture from its first bytes.
+    void endlessDeviceIsRefusedAtOnce() {
+        const QString output = m_out.filePath(QStringLiteral("zero.png"));
+        const Run run = convert({QStringLiteral("/dev/zero"), output});
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(describe(LoadError::UnknownFormat)), qPrintable(run.errors));
+        QVERIFY(!QFile::exists(output));
     }
 
     void readThatNeverEndsIsCutShort() {
