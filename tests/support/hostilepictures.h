@@ -25,8 +25,8 @@ QByteArray blankPng(QSize size);
 // in its own object slot (at most 64) instead of one slot for all.
 QByteArray plusImagesEmf(int count, QSize side, bool distinctSlots);
 
-// A bitmap of about 1 KB whose RLE8 bits end at once, so it decodes to size pixels of its
-// first colour.
+// A bitmap of about 1 KB whose RLE8 bits end at once: it decodes to size pixels, every one
+// left transparent.
 QByteArray largeRleBitmap(QSize size);
 
 // The hostile files above at the sizes the memory report names, as (file name, bytes).
