@@ -77,6 +77,18 @@ class TestConvert : public QObject {
 
     QTemporaryDir m_out;
 
+    // The PNG the tool writes for the content at --size side; a null image, and the test
+    // failed, when it writes none.
+    QImage convertedAt(const QByteArray &content, const QString &side) {
+        const QString input = m_out.filePath(QStringLiteral("converted"));
+        const QString output = m_out.filePath(QStringLiteral("converted.png"));
+        QFile::remove(output);
+        [&] { QVERIFY(writeFile(input, content)); }();
+        const Run run = convert({QStringLiteral("--size"), side, input, output});
+        [&] { QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors)); }();
+        return QImage(output, "PNG");
+    }
+
     // Converts a file the library reads, or checks a refusal, as the library decides.
     void checkAgainstLibrary(const QString &path, int side) {
         const QString output = m_out.filePath(QStringLiteral("out.png"));
@@ -192,12 +204,7 @@ private slots:
     void textAndEmbeddedJpegConvert() {
         QFETCH(QByteArray, content);
         QFETCH(QRgb, shown);
-        const QString input = m_out.filePath(QStringLiteral("needs"));
-        const QString output = m_out.filePath(QStringLiteral("needs.png"));
-        QVERIFY(writeFile(input, content));
-        const Run run = convert({QStringLiteral("--size"), QStringLiteral("64"), input, output});
-        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors));
-        const QImage image(output, "PNG");
+        const QImage image = convertedAt(content, QStringLiteral("64"));
         QVERIFY(!image.isNull());
         bool found = false;
         for (int y = 0; y < image.height() && !found; ++y)
@@ -277,12 +284,7 @@ private slots:
     void hostilePicturesConvert() {
         QFETCH(QByteArray, content);
         QFETCH(QString, size);
-        const QString input = m_out.filePath(QStringLiteral("hostile"));
-        const QString output = m_out.filePath(QStringLiteral("hostile.png"));
-        QVERIFY(writeFile(input, content));
-        const Run run = convert({QStringLiteral("--size"), size, input, output});
-        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors));
-        QCOMPARE(QImage(output, "PNG").size().width(), size.toInt());
+        QCOMPARE(convertedAt(content, size).width(), size.toInt());
     }
 
     // A device that never ends is known for no picture from its first bytes.
