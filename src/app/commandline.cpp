@@ -117,6 +117,8 @@ bool openStartPath(FrmView &view, const QString &path) {
     if (const Picture::Loaded loaded = Picture::fromFile(info.absoluteFilePath()); loaded.ok()) {
         view.setShowedIcon(loaded.picture);
         view.setStatusbar(TitleCaseName(name));
+    } else {
+        view.showRefusal(TitleCaseName(name), describe(loaded.error));
     }
     return true;
 }

@@ -47,12 +47,12 @@ BrowserSlot::BrowserSlot(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BrowserSlot::setPicture(const Picture &picture, const QString &fileName) {
-    m_picture = picture;
+void BrowserSlot::setPicture(const Picture &picture, const QString &fileName, const QString &path) {
     m_fileName = picture.isEmpty() ? QString() : fileName;
+    m_path = picture.isEmpty() ? QString() : path;
     m_unreadable.clear();
     setToolTip(QString());
-    m_rendered = QImage();
+    render(picture);
     update();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -72,14 +72,18 @@ QString BrowserSlot::accessibleText() const {
 }
 
 // Drawn into an image first, so an icon's mask and inverted pixels meet the background.
+void BrowserSlot::render(const Picture &picture) {
+    m_rendered = QImage(size(), QImage::Format_RGB32);
+    m_rendered.fill(parentWidget() ? parentWidget()->palette().color(QPalette::Button)
+                                   : palette().color(QPalette::Button));
+    QPainter painter(&m_rendered);
+    picture.paint(painter, m_rendered.rect());
+}
+
 const QImage &BrowserSlot::rendered() {
-    if (m_rendered.size() != size()) {
-        m_rendered = QImage(size(), QImage::Format_RGB32);
-        m_rendered.fill(parentWidget() ? parentWidget()->palette().color(QPalette::Button)
-                                       : palette().color(QPalette::Button));
-        QPainter painter(&m_rendered);
-        m_picture.paint(painter, m_rendered.rect());
-    }
+    // A slot given another size draws its file again.
+    if (m_rendered.size() != size())
+        render(m_path.isEmpty() ? Picture() : Picture::fromFile(m_path).picture);
     return m_rendered;
 }
 

@@ -221,7 +221,8 @@ void FrmBrowser::ImgRefresh(int PageNum) {
         // A file that is not a loadable picture leaves its slot empty.
         const Picture::Loaded loaded = Picture::fromFile(m_lists.picturePath(k));
         if (loaded.ok())
-            Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k));
+            Image1[size_t(j)]->setPicture(loaded.picture, m_lists.imgName(k),
+                                          m_lists.picturePath(k));
         else
             Image1[size_t(j)]->setUnreadable(m_lists.imgName(k));
     }
@@ -261,7 +262,9 @@ QString FrmBrowser::chooseFolder() {
 }
 
 void FrmBrowser::Image1Click(int index) {
-    emit pictureChosen(Image1[size_t(index)]->picture());
+    // The slot keeps only its rendering: the picture is loaded again, as the file is now.
+    const QString &path = Image1[size_t(index)]->path();
+    emit pictureChosen(path.isEmpty() ? EmptyPic : Picture::fromFile(path).picture);
     emit statusText(tr("Browser Icon [%1]").arg(qint64(VS1->value() - 1) * SlotCount + index));
 }
 

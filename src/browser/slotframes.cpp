@@ -27,7 +27,7 @@ void SlotFrames::frame(int index, qint16 style) {
 }
 
 void SlotFrames::slotMouseMove(int index, Qt::MouseButtons buttons) {
-    if (index < 0 || index >= SlotCount || m_slots[size_t(index)]->picture().isEmpty()) return;
+    if (index < 0 || index >= SlotCount || m_slots[size_t(index)]->isEmpty()) return;
     if (buttons == Qt::NoButton) {
         // A move straight from one slot to the next leaves the first frame standing.
         if (m_border.Style3D() != CBorder3D::Raised) frame(index, CBorder3D::Raised);

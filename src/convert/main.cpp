@@ -170,7 +170,7 @@ int main(int argc, char **argv) {
         // With no plugin folders Qt loads no plugin; its built-in PNG and BMP readers remain.
         if (bytes && !needsImagePlugins(*bytes)) QCoreApplication::setLibraryPaths({});
         const Picture::Loaded loaded =
-            bytes ? Picture::fromBytes(*bytes) : Picture::fromFile(input);
+            bytes ? Picture::fromBytes(*bytes) : Picture::fromStream(input);
         if (!loaded.ok()) return fail(input, describe(loaded.error));
         if (loaded.picture.kind() == PictureKind::Metafile && (!bytes || needsFonts(*bytes))) {
             gui = startFonts(argc, argv, memoryBytes);

@@ -47,7 +47,6 @@ void PreviewBox::setName(const QString &name, const QString &toolTip) {
 }
 
 void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
-    m_picture = picture;
     m_unreadable = false;
     // Rendered once at the box's size: icons draw their masks against the box's background.
     m_rendered = m_renderer->render({picture, size(), rect(), palette().color(QPalette::Window)});
@@ -58,7 +57,6 @@ void PreviewBox::setPicture(const Picture &picture, const QString &fileName) {
 void PreviewBox::clearPicture() {
     if (m_rendered.isNull() && !m_unreadable) return;
     m_renderer->stop();  // a picture no longer shown is not finished
-    m_picture = Picture();
     m_rendered = QImage();
     m_unreadable = false;
     setName(tr("Empty"));

@@ -18,7 +18,8 @@ class ProgressiveRenderer;
 
 // An image box that stretches its picture to its own size; a screen reader reads it as a
 // graphic named by the file's name. A metafile too slow to paint at once shows its first part
-// and then the whole, so a page of pathological files cannot hold up the dialog.
+// and then the whole, so a page of pathological files cannot hold up the dialog. Only the
+// box-sized rendering is kept: a small file can decode to hundreds of megabytes.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     void clearPicture();
     // Empty, marked as a file that could not be read.
     void setUnreadable(const QString &fileName);
-    const Picture &picture() const { return m_picture; }
+    bool isEmpty() const { return m_rendered.isNull(); }
     // What the box shows; null when it is empty.
     const QImage &rendered() const { return m_rendered; }
 
@@ -37,7 +38,6 @@ protected:
 private:
     void setName(const QString &name, const QString &toolTip = {});
 
-    Picture m_picture;
     QImage m_rendered;
     bool m_unreadable = false;
     ProgressiveRenderer *m_renderer;

@@ -38,7 +38,9 @@ RegularFile::RegularFile(const QString &path) {
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return;
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = ::fstat(descriptor, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        m_special = known && !S_ISDIR(info.st_mode);
         ::close(descriptor);
         return;
     }

@@ -26,6 +26,8 @@ public:
     RegularFile &operator=(const RegularFile &) = delete;
 
     bool isOpen() const { return m_descriptor >= 0; }
+    // Whether the path is a pipe, device or socket (and so left closed).
+    bool isSpecial() const { return m_special; }
     qint64 size() const { return m_size; }
     QByteArray stamp() const { return m_stamp; }
     // The whole file as it was opened; nothing when reading fails.
@@ -33,6 +35,7 @@ public:
 
 private:
     int m_descriptor = -1;
+    bool m_special = false;
     qint64 m_size = 0;
     QByteArray m_stamp;
 };

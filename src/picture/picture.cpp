@@ -36,14 +36,26 @@ Picture::Loaded readAndDecode(const RegularFile &file) {
     return Picture::fromBytes(*bytes);
 }
 
-// Anything but a regular file (a pipe the converter reads a picture from, say) is read as a
-// stream to its end.
+// A stream (a pipe the converter reads a picture from, say) is read in pieces to its end,
+// and given up once its first bytes are no picture or it runs past the largest file we load.
 Picture::Loaded readAndDecodeStream(const QString &path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {{}, LoadError::Unreadable};
-    if (file.size() > kMaxFileBytes) return {{}, LoadError::TooLarge};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {{}, LoadError::Unreadable};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {{}, LoadError::Unreadable};
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= kMaxFileBytes) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + Piece);
+        const qint64 got = file.read(bytes.data() + before, Piece);
+        if (got < 0) return {{}, LoadError::Unreadable};
+        bytes.resize(before + got);
+        if (got == 0) break;
+        // Endless zeros or noise (a device) are told from a picture by their first bytes.
+        if (before < Piece && bytes.size() >= Piece && sniffFormat(bytes) == FileFormat::Unknown)
+            return {{}, LoadError::UnknownFormat};
+    }
+    if (bytes.size() > kMaxFileBytes) return {{}, LoadError::TooLarge};
     return Picture::fromBytes(bytes);
 }
 }  // namespace
@@ -64,6 +76,8 @@ QString describe(LoadError error) {
             return QStringLiteral("the picture's structure is inconsistent");
         case LoadError::Unsupported:
             return QStringLiteral("a variant of the format we do not read");
+        case LoadError::NotAFile:
+            return QStringLiteral("not a file but a pipe or a device");
     }
     return {};
 }
@@ -119,7 +133,7 @@ Picture::Loaded Picture::fromBytes(const QByteArray &bytes) {
 
 Picture::Loaded Picture::fromFile(const QString &path) {
     const RegularFile file(path);
-    if (!file.isOpen()) return readAndDecodeStream(path);
+    if (!file.isOpen()) return {{}, file.isSpecial() ? LoadError::NotAFile : LoadError::Unreadable};
     const QByteArray stamp = file.stamp();
     LastLoad &last = lastLoad();
     if (!stamp.isEmpty()) {
@@ -132,6 +146,11 @@ Picture::Loaded Picture::fromFile(const QString &path) {
     last.stamp = stamp;
     last.loaded = loaded;
     return loaded;
+}
+
+Picture::Loaded Picture::fromStream(const QString &path) {
+    if (const RegularFile file(path); file.isOpen() || !file.isSpecial()) return fromFile(path);
+    return readAndDecodeStream(path);
 }
 
 void Picture::paint(QPainter &painter, const QRect &target) const {

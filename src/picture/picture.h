@@ -22,6 +22,7 @@ enum class LoadError {
     TooLarge,       // a size, count or allocation past our limits
     Corrupt,        // inconsistent structure
     Unsupported,    // a valid variant we do not draw
+    NotAFile,       // a pipe, device or socket where a file was expected
 };
 QString describe(LoadError error);
 
@@ -43,9 +44,13 @@ public:
     explicit Picture(std::shared_ptr<const PictureSource> source) : m_source(std::move(source)) {}
 
     struct Loaded;
-    // Reads and decodes a file; the content decides the format, not the extension. Loading
-    // the file loaded last again, unchanged, gives the same picture without reading it.
+    // Reads and decodes a regular file; the content decides the format, not the extension.
+    // Loading the file loaded last again, unchanged, gives the same picture without reading
+    // it. Anything else (a pipe, a device) is refused without waiting on it.
     static Loaded fromFile(const QString &path);
+    // The same for a file or a stream (a pipe, standard input): a stream is read to its end,
+    // waiting for its writer, and refused once it runs past the largest file we load.
+    static Loaded fromStream(const QString &path);
     static Loaded fromBytes(const QByteArray &bytes);
 
     bool isEmpty() const { return !m_source; }

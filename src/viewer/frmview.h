@@ -40,6 +40,8 @@ public:
     void ShowImage(int index);
     void SetSpeedbar(const QString &state);
     void setStatusbar(const QString &text);
+    // The file's name in the caption and why it is not shown in the name panel.
+    void showRefusal(const QString &name, const QString &reason);
     void ZoomIcon(const QString &zoomValue);
     qint16 Zoomval() const;
 
@@ -79,7 +81,6 @@ private:
     void MnuEditClick(int index);
     void MnuViewClick(int index);
     void MnuFileClick(int index);
-    void showRefusal(const QString &name, const QString &reason);
 
     ViewControls m_controls;
     ViewMenus m_menus;

@@ -2,6 +2,8 @@
 // The command line: a picture or folder named on it opens in the viewer, a missing one is
 // reported, and --help, --version and a mistaken command line answer without a window or a
 // display.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "controls/drawingsurface.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
+#include "picture/picture.h"
 #include "settings/creg.h"
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
@@ -118,6 +121,24 @@ private slots:
         QCOMPARE(view.windowTitle(), QStringLiteral("Only.Ico - Pictavo"));
         QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
         QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::yellow).rgb());
+    }
+
+    // A pipe named like a picture or a device opens without waiting on it, and the viewer
+    // says why it shows nothing.
+    void pipesAndDevicesAreRefusedWithAReason_data() {
+        QTest::addColumn<QString>("path");
+        const QString pipe = m_dir.filePath(QStringLiteral("special/waiting.bmp"));
+        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
+        QVERIFY(QFile::exists(pipe) || mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::newRow("pipe named like a bitmap") << pipe;
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    }
+    void pipesAndDevicesAreRefusedWithAReason() {
+        QFETCH(QString, path);
+        FrmView &view = m_session->view();
+        QVERIFY(openStartPath(view, path));
+        QVERIFY2(view.panelText(1).contains(describe(LoadError::NotAFile)),
+                 qPrintable(view.panelText(1)));
     }
 
     void missingPathChangesNothing() {

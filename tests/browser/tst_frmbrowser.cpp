@@ -22,6 +22,9 @@
 #include "support/directorydialog.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/hostilepictures.h"
+#include "support/memoryuse.h"
+#include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -42,7 +45,7 @@ void clickButton(FrmBrowser &browser, int index) {
 
 int filledSlots(const FrmBrowser &browser) {
     int filled = 0;
-    for (const BrowserSlot *slot : browser.Image1) filled += slot->picture().isEmpty() ? 0 : 1;
+    for (const BrowserSlot *slot : browser.Image1) filled += slot->isEmpty() ? 0 : 1;
     return filled;
 }
 
@@ -267,7 +270,9 @@ private slots:
         FrmBrowser &browser = openBrowser();
         BrowserSlot *first = browser.Image1[0];
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(16, 16));
-        QVERIFY(m_view->controls().Image1.picture == first->picture());
+        // The slot keeps only its rendering; the viewer gets the picture of the slot's file.
+        QVERIFY(!m_view->controls().Image1.picture.isEmpty());
+        QCOMPARE(viewPixel(*m_view, 10, 10), first->rendered().pixel(16, 16));
         QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));
         QVERIFY(m_view->windowTitle().startsWith(QStringLiteral("Browser Icon [0]")));
 
@@ -285,6 +290,24 @@ private slots:
         QTest::mouseClick(browser.Image1[2], Qt::LeftButton, {}, QPoint(16, 16));
         QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [9]"));
         QVERIFY(m_view->controls().Image1.picture == shown);
+    }
+
+    // Seven 1 KB files of 5792 x 5792 pixels (128 MB each decoded) fill a page: the slots
+    // keep their renderings, not the pictures.
+    void slotsKeepOnlyTheirRenderings() {
+        const QString folder = m_dir->filePath(QStringLiteral("large"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bitmap = largeRleBitmap(QSize(5792, 5792));
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(writeFile(folder + QStringLiteral("/large%1.ico").arg(i), bitmap));
+        storeFolders({folder});
+        const qint64 before = residentBytes();
+        FrmBrowser &browser = openBrowser();
+        const qint64 held = residentBytes() - before;
+        QCOMPARE(filledSlots(browser), 7);
+        // One decoded picture may stay: the loader keeps the file it loaded last.
+        constexpr qint64 Picture = 5792LL * 5792 * 4;
+        QVERIFY2(held < 2 * Picture, qPrintable(QStringLiteral("%1 MB held").arg(held >> 20)));
     }
 
     void hoverRaisesPressSinksReleaseErases() {

@@ -13,6 +13,7 @@
 #include "picture/rasterpicture.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 
 using namespace pictavo;
@@ -75,6 +76,18 @@ class TestConvert : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_out;
+
+    // The PNG the tool writes for the content at --size side; a null image, and the test
+    // failed, when it writes none.
+    QImage convertedAt(const QByteArray &content, const QString &side) {
+        const QString input = m_out.filePath(QStringLiteral("converted"));
+        const QString output = m_out.filePath(QStringLiteral("converted.png"));
+        QFile::remove(output);
+        [&] { QVERIFY(writeFile(input, content)); }();
+        const Run run = convert({QStringLiteral("--size"), side, input, output});
+        [&] { QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors)); }();
+        return QImage(output, "PNG");
+    }
 
     // Converts a file the library reads, or checks a refusal, as the library decides.
     void checkAgainstLibrary(const QString &path, int side) {
@@ -191,12 +204,7 @@ private slots:
     void textAndEmbeddedJpegConvert() {
         QFETCH(QByteArray, content);
         QFETCH(QRgb, shown);
-        const QString input = m_out.filePath(QStringLiteral("needs"));
-        const QString output = m_out.filePath(QStringLiteral("needs.png"));
-        QVERIFY(writeFile(input, content));
-        const Run run = convert({QStringLiteral("--size"), QStringLiteral("64"), input, output});
-        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.errors));
-        const QImage image(output, "PNG");
+        const QImage image = convertedAt(content, QStringLiteral("64"));
         QVERIFY(!image.isNull());
         bool found = false;
         for (int y = 0; y < image.height() && !found; ++y)
@@ -261,6 +269,32 @@ private slots:
         QVERIFY(!QFile::exists(m_out.filePath("a.png")));
         run = convert({icon, m_out.filePath(QStringLiteral("no/such/folder/a.png"))});
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // Files that ask for far more than they hold (a font of tens of thousands of pixels, PNGs
+    // of millions inside a metafile) convert within the default limits and do not crash.
+    void hostilePicturesConvert_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("size");
+        for (const auto &[name, bytes] : hostilePictures())
+            for (const char *size : {"256", "2048"})
+                QTest::newRow(qPrintable(name + QStringLiteral(" at ") + QLatin1String(size)))
+                    << bytes << QString::fromLatin1(size);
+    }
+    void hostilePicturesConvert() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, size);
+        QCOMPARE(convertedAt(content, size).width(), size.toInt());
+    }
+
+    // A device that never ends is known for no picture from its first bytes.
+    void endlessDeviceIsRefusedAtOnce() {
+        const QString output = m_out.filePath(QStringLiteral("zero.png"));
+        const Run run = convert({QStringLiteral("/dev/zero"), output});
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(describe(LoadError::UnknownFormat)), qPrintable(run.errors));
+        QVERIFY(!QFile::exists(output));
     }
 
     void readThatNeverEndsIsCutShort() {

@@ -18,6 +18,8 @@
 #include "favourites/previewframe.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/hostilepictures.h"
+#include "support/memoryuse.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 #include "support/viewerpictures.h"
@@ -169,7 +171,7 @@ private slots:
                 QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->role(),
                          QAccessible::Graphic);
             } else {
-                QVERIFY(boxes[i]->picture().isEmpty());
+                QVERIFY(boxes[i]->isEmpty());
             }
         }
 
@@ -177,7 +179,7 @@ private slots:
         QCOMPARE(bar.value(), 2);
         QCOMPARE(centre(*boxes[0]), colourOf(names[4]));
         QCOMPARE(accessibleName(boxes[0]), names[4]);
-        for (int i = 1; i < 16; ++i) QVERIFY(boxes[i]->picture().isEmpty());
+        for (int i = 1; i < 16; ++i) QVERIFY(boxes[i]->isEmpty());
 
         // Turning it off narrows the window; the button keeps its caption.
         QTest::mouseClick(form().Command1[2], Qt::LeftButton);
@@ -207,7 +209,7 @@ private slots:
         QCOMPARE(form().Frame1->VScroll1->maximum(), maximum);
         // Files that are no pictures are counted and listed, and leave their boxes empty.
         QCOMPARE(form().Frame1->iList1().size(), files);
-        QVERIFY(form().Frame1->Image1[0]->picture().isEmpty());
+        QVERIFY(form().Frame1->Image1[0]->isEmpty());
         QCOMPARE(accessibleName(form().Frame1->Image1[0]),
                  files ? QStringLiteral("Unreadable: ") + form().Frame1->iList1().first()
                        : QStringLiteral("Empty"));
@@ -305,6 +307,26 @@ private slots:
         QTRY_COMPARE(halvesIn(first.rendered(), Qt::red), QStringLiteral("LR"));
         QTRY_COMPARE(halvesIn(second.rendered(), Qt::blue), QStringLiteral("LR"));
         QCOMPARE(centre(second), QColor(Qt::blue));  // and on screen
+    }
+
+    // Sixteen 1 KB bitmaps of 5792 x 5792 pixels (128 MB each decoded): the page keeps
+    // sixteen box-sized renderings, not the pictures.
+    void previewKeepsOnlyTheBoxes() {
+        QTemporaryDir dir;
+        const QByteArray bitmap = largeRleBitmap(QSize(5792, 5792));
+        QVERIFY(bitmap.size() < 1200);
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(writeFile(
+                dir.filePath(QStringLiteral("large%1.bmp").arg(i, 2, 10, QChar(u'0'))), bitmap));
+        form().Combo1->setEditText(QStringLiteral("*.bmp"));
+        const qint64 before = residentBytes();
+        m_dialog->setDirPath(dir.path());
+        m_dialog->setPreview(true);
+        const qint64 held = residentBytes() - before;
+        for (PreviewBox *box : form().Frame1->Image1) QVERIFY(!box->isEmpty());
+        // One decoded picture may stay: the loader keeps the file it loaded last.
+        constexpr qint64 Picture = 5792LL * 5792 * 4;
+        QVERIFY2(held < 2 * Picture, qPrintable(QStringLiteral("%1 MB held").arg(held >> 20)));
     }
 
     void typedPatternCountsWhenTheFocusLeaves() {

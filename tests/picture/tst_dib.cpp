@@ -142,6 +142,7 @@ private slots:
     void rleStreams();
     void unchangedFileIsNotReadAgain();
     void picturesArriveThroughPipes();
+    void pipesAndDevicesAreRefusedAsFiles();
     void refusals_data();
     void refusals();
     void truncatedBitsDrawAsFarAsTheyGo();
@@ -364,7 +365,8 @@ void TestDib::unchangedFileIsNotReadAgain() {
     QCOMPARE(Picture::fromFile(path).error, LoadError::Unreadable);
 }
 
-// A picture that arrives through a pipe is read to its end; a folder is no picture.
+// A picture that arrives through a pipe is read to its end when a stream is asked for; a
+// folder is no picture.
 void TestDib::picturesArriveThroughPipes() {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
@@ -372,13 +374,24 @@ void TestDib::picturesArriveThroughPipes() {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::green);
     std::thread writer([&] { testsupport::writeFile(pipe, testsupport::encodeBmp(image, 24)); });
-    const Picture::Loaded piped = Picture::fromFile(pipe);
+    const Picture::Loaded piped = Picture::fromStream(pipe);
     writer.join();
     QVERIFY2(piped.ok(), qPrintable(describe(piped.error)));
     QCOMPARE(piped.picture.naturalSize(), QSize(3, 2));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
     QCOMPARE(Picture::fromFile(dir.filePath(QStringLiteral("folder.bmp"))).error,
              LoadError::Unreadable);
+}
+
+// Where a file is expected, a pipe or a device is refused at once: no waiting for a writer,
+// no reading without end. A stream of zeros is no picture, known from its first bytes.
+void TestDib::pipesAndDevicesAreRefusedAsFiles() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("waiting.bmp"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(Picture::fromFile(pipe).error, LoadError::NotAFile);
+    QCOMPARE(Picture::fromFile(QStringLiteral("/dev/zero")).error, LoadError::NotAFile);
+    QCOMPARE(Picture::fromStream(QStringLiteral("/dev/zero")).error, LoadError::UnknownFormat);
 }
 
 void TestDib::refusals_data() {

@@ -410,9 +410,9 @@ void EmfWriter::createBrush(quint32 index, int style, QColor colour, int hatch) 
 }
 
 void EmfWriter::createFont(quint32 index, int height, const QString &face, int weight,
-                           int escapement, bool underline) {
+                           int escapement, bool underline, int width) {
     QByteArray p;
-    for (qint32 v : {qint32(index), height, 0, escapement, escapement, weight})
+    for (qint32 v : {qint32(index), height, width, escapement, escapement, weight})
         put32(p, quint32(v));
     p.append(QByteArray(8, '\0'));
     p[p.size() - 7] = char(underline);
@@ -681,6 +681,14 @@ void EmfPlusWriter::font(int id, qreal emPixels, const QString &family) {
 
 void EmfPlusWriter::bitmap(int id, const QImage &image) {
     record(0x4008, quint16(5 << 8 | id), imageObject(image));
+}
+
+void EmfPlusWriter::compressedImage(int id, const QByteArray &file) {
+    QByteArray d;
+    // Image version, type bitmap; width, height, stride and pixel format unused; compressed.
+    for (quint32 v : {kPlusVersion, 1u, 0u, 0u, 0u, 0u, 1u}) put32(d, v);
+    d.append(file);
+    record(0x4008, quint16(5 << 8 | id), d);
 }
 
 QByteArray EmfPlusWriter::imageObject(const QImage &image) {

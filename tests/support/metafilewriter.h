@@ -128,7 +128,7 @@ public:
     void extCreatePen(quint32 index, quint32 style, int width, QColor colour);
     void createBrush(quint32 index, int style, QColor colour, int hatch = 0);
     void createFont(quint32 index, int height, const QString &face, int weight = 400,
-                    int escapement = 0, bool underline = false);
+                    int escapement = 0, bool underline = false, int width = 0);
     void createDibPatternBrush(quint32 index, const QByteArray &dib);
     // A 1-bit pattern with no colour table: set pixels are 1 bits.
     void createMonoBrush(quint32 index, const QImage &mono);
@@ -217,6 +217,8 @@ public:
     void path(int id, const QPolygonF &polygon);  // one closed figure
     void font(int id, qreal emPixels, const QString &family);
     void bitmap(int id, const QImage &image);  // 32-bit ARGB pixel data
+    // An image object holding a compressed file (PNG, JPEG...) as it is.
+    void compressedImage(int id, const QByteArray &file);
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
     void fillRectsWith(int brushId, const QList<QRectF> &rects);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +121,25 @@ private slots:
         QCOMPARE(view->favourites().FavCount(), qint16(0));
         QCOMPARE(favouriteMenuTexts(*view),
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-"}));
+    }
+
+    // A stored file that is now a pipe or a device is passed over without waiting on it.
+    void storedPipeOrDeviceIsPassedOver_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("file");
+        const QString pipe = m_pictures.filePath(QStringLiteral("pipe/waiting.ico"));
+        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
+        QVERIFY(QFile::exists(pipe) || mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::newRow("pipe") << QFileInfo(pipe).path() << QStringLiteral("waiting.ico");
+        QTest::newRow("device") << QStringLiteral("/dev") << QStringLiteral("zero");
+    }
+    void storedPipeOrDeviceIsPassedOver() {
+        QFETCH(QString, dir);
+        QFETCH(QString, file);
+        store(schema::Dir, dir);
+        store(schema::File, file);
+        const auto view = openViewer();
+        QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
     }
 
     void storedZoomPaintsTheStoredFile() {

@@ -47,7 +47,17 @@ bool BudgetMeter::withinTime() {
     return now() - m_start <= m_budget.milliseconds || stop();
 }
 
+bool BudgetMeter::chargeDecoding(qint64 pixels) {
+    // About what decoding a PNG costs per pixel here, rounded up: an estimate errs towards
+    // leaving a picture to the worker rather than holding up a window.
+    constexpr qint64 NanosecondsPerPixel = 25;
+    if (m_spent || !withinTime()) return false;
+    const qint64 estimate = pixels * NanosecondsPerPixel / 1'000'000;
+    return now() - m_start + estimate <= m_budget.milliseconds || stop();
+}
+
 bool BudgetMeter::stop() {
+    m_spent = true;
     if (m_scope) m_scope->m_cut = true;
     return false;
 }

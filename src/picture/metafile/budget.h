@@ -38,15 +38,21 @@ private:
     bool m_cut = false;
 };
 
-// Counts the records of one playback against the budget.
+// Counts the records of one playback against the budget. Once spent it stays spent, so
+// records nested in one (EMF+ in a comment) stop the playback as the outer ones do.
 class BudgetMeter {
 public:
     BudgetMeter();
     // False once the budget is spent: the record is not to be played.
     bool charge() {
+        if (m_spent) return false;
         if (++m_records > m_budget.records) return stop();
         return (m_records & 63) != 0 || withinTime();
     }
+    // Before decoding an image of this many pixels, which cannot be interrupted: false (the
+    // budget spent) when the playback is cancelled or the decoding would likely run past
+    // the time left.
+    bool chargeDecoding(qint64 pixels);
 
 private:
     bool withinTime();
@@ -55,6 +61,7 @@ private:
     PlaybackBudget m_budget;
     qint64 m_records = 0;
     qint64 m_start = 0;
+    bool m_spent = false;
 };
 
 }  // namespace pictavo::metafile

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "../dib.h"
+#include "../imagereader.h"
 #include "fonts.h"
 #include "recordreader.h"
 
@@ -36,11 +37,8 @@ bool sane(const QPainterPath &path) {
            std::abs(r.bottom()) < kMaxCoordinate;
 }
 
-// One bitmap's pixels at most: ours, or less when the process limits what images may
-// allocate, as it does for the pictures the raster decoders read.
-qint64 bitmapPixelLimit() {
-    return std::min(kMaxBitmapPixels, dibPixelLimit());
-}
+// Glyphs drawn larger than this, in device pixels, are filled as outlines.
+constexpr qreal kLargestCachedGlyph = 256;
 
 qreal scaleOf(const QTransform &t) {
     const qreal s = std::sqrt(std::abs(t.determinant()));
@@ -48,6 +46,10 @@ qreal scaleOf(const QTransform &t) {
 }
 
 }  // namespace
+
+qint64 bitmapPixelLimit() {
+    return std::min(kMaxBitmapPixels, dibPixelLimit());
+}
 
 QImage Canvas::decodeBitmap(const QByteArray &info, const QByteArray &bits) {
     // Charge the header's pixel count first: a short or compressed file still decodes to
@@ -62,18 +64,31 @@ QImage Canvas::decodeBitmap(const QByteArray &info, const QByteArray &bits) {
         width = std::abs(qint64(header.s32(4)));
         height = std::abs(qint64(header.s32(8)));
     }
-    const qint64 limit = bitmapPixelLimit();
-    if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit ||
-        width * height > m_pixelBudget)
-        return {};
-    m_pixelBudget -= width * height;
+    if (!chargeBitmap(width, height)) return {};
     DibOptions options;
-    options.pixelLimit = limit;
+    options.pixelLimit = bitmapPixelLimit();
     // A packed DIB (WMF records) comes whole in info; EMF records pass the bits apart.
     const DibImage dib =
         bits.isEmpty() ? pictavo::decodePackedDib(QByteArrayView(info), options)
                        : pictavo::decodeDib(QByteArrayView(info), QByteArrayView(bits), options);
     return dib.ok() ? dib.image : QImage();
+}
+
+QImage Canvas::decodeImage(QByteArrayView file) {
+    const qint64 limit = bitmapPixelLimit();
+    const ImageHeader header = probeImage(file, nullptr, limit);
+    if (header.error != LoadError::None || !chargeBitmap(header.size.width(), header.size.height()))
+        return {};
+    return readImage(file, nullptr, limit).image;
+}
+
+bool Canvas::chargeBitmap(qint64 width, qint64 height) {
+    const qint64 limit = bitmapPixelLimit();
+    if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit ||
+        width * height > m_pixelBudget || !m_budget.chargeDecoding(width * height))
+        return false;
+    m_pixelBudget -= width * height;
+    return true;
 }
 
 QImage monochromeImage(int width, int height, qint64 widthBytes, bool bottomUp,
@@ -864,6 +879,13 @@ QPainterPath Canvas::textPath(const TextRun &run) {
 void Canvas::drawTextRun(const TextRun &run, const QTransform &local,
                          const std::optional<QRectF> &box, quint32 options) {
     const bool clipped = box && (options & kEtoClipped);
+    // Qt's glyph cache keeps an image of each glyph as large as it is drawn: a font a file
+    // asks for thousands of pixels high or wide would cost hundreds of megabytes there, so
+    // glyphs past a few hundred pixels are filled as outlines, which cost the target's
+    // pixels at most.
+    const qreal glyphPixels = run.font.pixelSize() * std::max(std::hypot(local.m11(), local.m12()),
+                                                              std::hypot(local.m21(), local.m22()));
+    const bool outlined = !(glyphPixels <= kLargestCachedGlyph);
     const QFontMetricsF metrics(run.font);
     const DcState &s = m_dc.state();
     const qsizetype n = run.string.size();
@@ -882,7 +904,9 @@ void Canvas::drawTextRun(const TextRun &run, const QTransform &local,
     m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setFont(run.font);
     m_painter.setPen(s.textColour);
-    if (!run.glyphs.isEmpty()) {
+    if (outlined) {
+        m_painter.fillPath(textPath(run), s.textColour);
+    } else if (!run.glyphs.isEmpty()) {
         QGlyphRun glyphs;
         glyphs.setRawFont(run.raw);
         glyphs.setGlyphIndexes(run.glyphs);

@@ -11,10 +11,15 @@
 #include <QRawFont>
 #include <optional>
 
+#include "budget.h"
 #include "dcstate.h"
 #include "recordreader.h"
 
 namespace pictavo::metafile {
+
+// One bitmap's pixels at most: ours, or less when the process limits what images may
+// allocate, as it does for the pictures the raster decoders read.
+qint64 bitmapPixelLimit();
 
 // Whether a DIB's rows run bottom-up (the usual case), read from its header.
 bool dibIsBottomUp(const QByteArray &info);
@@ -43,10 +48,18 @@ public:
     }
     const QTransform &base() const { return m_base; }
 
+    // The playback's work budget: the players charge each record to it.
+    BudgetMeter &budget() { return m_budget; }
     // Decodes a DIB held in a record through the program's DIB decoder: a packed DIB in
     // info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
     // null image when the DIB is unsound, too large, or past the playback's pixel budget.
     QImage decodeBitmap(const QByteArray &info, const QByteArray &bits);
+    // Decodes a PNG, JPEG or other file Qt reads, held in a record, under the same limits;
+    // its header's size is charged before a pixel is decoded.
+    QImage decodeImage(QByteArrayView file);
+    // Charges a bitmap of this size to the playback before it is made: false when it is past
+    // one bitmap's limit, what is left of the pixel budget, or the time left to decode it.
+    bool chargeBitmap(qint64 width, qint64 height);
     // A monochrome image in the current text (0 bits) and background (1 bits) colours.
     QImage inDcColours(QImage mono) const;
     // A BITMAPINFO whose colour table holds 16-bit indices into the selected palette
@@ -155,6 +168,7 @@ private:
     bool m_pathOpen = false;
     QPainterPath m_path;   // reference device coordinates
     qint64 m_pixelBudget;  // for all bitmaps of one playback
+    BudgetMeter m_budget;
 };
 
 }  // namespace pictavo::metafile

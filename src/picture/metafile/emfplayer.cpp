@@ -169,8 +169,7 @@ public:
         RecordCursor cursor(RecordCursor::Kind::Emf, m_bytes, m_layout.recordsBegin,
                             m_layout.recordsEnd);
         Record record;
-        BudgetMeter budget;
-        while (cursor.next(record) && budget.charge()) {
+        while (cursor.next(record) && m_canvas.budget().charge()) {
             // A file with EMF+ records draws through them; its plain records stand in for
             // players without EMF+ and are skipped, except where EMF+ hands over (GetDC).
             if (record.type() == EMR_COMMENT && m_plus.playComment(record)) continue;

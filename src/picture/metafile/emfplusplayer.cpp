@@ -247,17 +247,15 @@ qreal unitScale(int unit, qreal dpi) {
 QPainterPath pathObject(const Record &r, qint64 at);
 
 // The image object: a bitmap of 32- or 24-bit pixels, or compressed (PNG, JPEG, GIF...);
-// a null image for metafiles and what cannot be read.
-QImage imageObject(const Record &r, qint64 at) {
+// a null image for metafiles and what cannot be read. The canvas charges its pixels first.
+QImage imageObject(const Record &r, qint64 at, Canvas &canvas) {
     if (r.u32(at + 4) != 1) return {};  // embedded metafiles are not drawn
     const qint64 width = r.s32(at + 8), height = r.s32(at + 12), stride = r.s32(at + 16);
     const qint64 data = at + 28;
     if (r.u32(at + 24) == 1) {
-        QImage image;
-        if (image.loadFromData(r.bytes(data, r.size() - data)) &&
-            qint64(image.width()) * image.height() <= kMaxBitmapPixels)
-            return image;
-        return {};
+        if (!r.has(data, 1)) return {};
+        return canvas.decodeImage(
+            QByteArrayView(reinterpret_cast<const char *>(r.data()) + data, r.size() - data));
     }
     QImage::Format qt = QImage::Format_Invalid;
     int bytes = 4;
@@ -280,7 +278,7 @@ QImage imageObject(const Record &r, qint64 at) {
     }
     if (qt == QImage::Format_Invalid || width <= 0 || height <= 0 ||
         width * height > kMaxBitmapPixels || stride < width * bytes ||
-        !r.hasArray(data, height, stride))
+        !r.hasArray(data, height, stride) || !canvas.chargeBitmap(width, height))
         return {};
     QImage image(int(width), int(height), qt);
     for (int y = 0; y < height; ++y)
@@ -374,7 +372,7 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
 }
 
 // The brush object: solid, hatched, texture, path or linear gradient.
-PlusBrush brushObject(const Record &r, qint64 at) {
+PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
     const quint32 type = r.u32(at + 4);
     switch (type) {
         case 0:
@@ -390,7 +388,7 @@ PlusBrush brushObject(const Record &r, qint64 at) {
         case 2: {  // texture: the optional transform, then the image; a pixel per world unit
             const quint32 flags = r.u32(at + 8);
             const qint64 imageAt = at + 16 + (flags & 0x02 ? 24 : 0);
-            const QImage image = imageObject(r, imageAt);
+            const QImage image = imageObject(r, imageAt, canvas);
             if (image.isNull()) return {QBrush(Qt::gray), {}};
             QBrush brush(textureTile(image, r.u32(at + 12)));
             if (flags & 0x02)
@@ -449,7 +447,7 @@ QPolygonF arrowHead(QPointF tip, QPointF from, const ArrowCap &cap, qreal unit) 
         {tip, base + across * half, base + along * cap.inset * unit, base - across * half, tip});
 }
 
-PlusPen penObject(const Record &r, qint64 at) {
+PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
     PlusPen result;
     const quint32 flags = r.u32(at + 8);
     result.width = std::max<qreal>(0, r.f32(at + 16));
@@ -484,7 +482,7 @@ PlusPen penObject(const Record &r, qint64 at) {
         result.endArrow = arrowCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
-    QPen pen(brushObject(r, p).brush, 1);
+    QPen pen(brushObject(r, p, canvas).brush, 1);
     const auto cap = [&](qint64 at2) {
         switch (at2 < 0 ? 0 : r.u32(at2)) {
             case 1:
@@ -621,6 +619,18 @@ QPainterPath regionNode(const Record &r, qint64 &at, int depth, qint64 &budget,
             return path;  // empty
     }
 }
+
+// The pixels of the images an object holds: an image's, or a texture brush's or pen's tile.
+qint64 pixelsHeld(const PlusObject &object) {
+    const auto area = [](const QImage &image) { return qint64(image.width()) * image.height(); };
+    if (const auto *image = std::get_if<PlusImage>(&object)) return area(image->image);
+    if (const auto *brush = std::get_if<PlusBrush>(&object))
+        return area(brush->brush.textureImage());
+    if (const auto *pen = std::get_if<PlusPen>(&object))
+        return area(pen->pen.brush().textureImage());
+    return 0;
+}
+
 }  // namespace
 
 struct EmfPlusPlayer::State {
@@ -642,6 +652,7 @@ struct EmfPlusPlayer::State {
     };
     std::map<quint32, Saved> saved;
     std::array<PlusObject, kObjects> objects;
+    qint64 heldPixels = 0;  // by the images and textures in objects
     // An object arriving in pieces.
     QByteArray pending;
     qint64 pendingTotal = 0;
@@ -690,6 +701,8 @@ bool EmfPlusPlayer::playComment(const Record &comment) {
         if (size < 12 || size > end - at || dataSize > size - 12) break;
         if (type == Header) m->seenHeader = true;
         if (m->seenHeader && !m->ended) {
+            // Each record counts, so a comment of many costly ones is cut like a file of them.
+            if (!m->canvas.budget().charge()) break;
             m->plainAllowed = type == GetDC;
             m->play(Record(type, comment.data() + at + 12, qsizetype(dataSize)), type, flags);
         }
@@ -732,13 +745,14 @@ void EmfPlusPlayer::State::object(const Record &r, quint16 flags) {
 
 void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
     PlusObject &o = objects[size_t(slot)];
+    heldPixels -= pixelsHeld(o);
     o = std::monostate{};
     switch (type) {
         case 1:
-            o = PlusBrush{brushObject(r, 0)};
+            o = PlusBrush{brushObject(r, 0, canvas)};
             break;
         case 2:
-            o = penObject(r, 0);
+            o = penObject(r, 0, canvas);
             break;
         case 3:
             o = pathObject(r, 0);
@@ -750,7 +764,7 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
             break;
         }
         case 5:
-            if (QImage image = imageObject(r, 0); !image.isNull()) o = PlusImage{image};
+            if (QImage image = imageObject(r, 0, canvas); !image.isNull()) o = PlusImage{image};
             break;
         case 6: {
             PlusFont font;
@@ -781,6 +795,12 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
         default:
             break;
     }
+    // The table keeps one large bitmap's pixels at most; an image past that stays unset.
+    const qint64 pixels = pixelsHeld(o);
+    if (heldPixels + pixels > bitmapPixelLimit())
+        o = std::monostate{};
+    else
+        heldPixels += pixels;
 }
 
 PlusBrush EmfPlusPlayer::State::brush(quint32 id, bool isColour) const {

@@ -152,8 +152,7 @@ public:
         RecordCursor cursor(RecordCursor::Kind::Wmf, m_bytes, m_layout.recordsBegin,
                             m_layout.recordsEnd);
         Record record;
-        BudgetMeter budget;
-        while (cursor.next(record) && budget.charge()) playRecord(record);
+        while (cursor.next(record) && m_canvas.budget().charge()) playRecord(record);
     }
 
 private:

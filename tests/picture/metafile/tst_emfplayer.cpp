@@ -11,6 +11,8 @@
 #include "picture/metafile/budget.h"
 #include "picture/picture.h"
 #include "support/encoders.h"
+#include "support/hostilepictures.h"
+#include "support/memoryuse.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 
@@ -81,6 +83,7 @@ private slots:
     void textInPath();
     void glyphIndexes();
     void cosmeticDotsWhenReduced();
+    void hugeFontCostsNoMoreThanThePicture();
 };
 
 void TestEmfPlayer::mapping_data() {
@@ -673,4 +676,26 @@ void TestEmfPlayer::cosmeticDotsWhenReduced() {
 }
 
 QTEST_MAIN(TestEmfPlayer)
+void TestEmfPlayer::hugeFontCostsNoMoreThanThePicture() {
+    // Height -63,488 and width 33,554,432 in one short text record: its glyphs are drawn as
+    // outlines, costing the picture's pixels, not an image of each glyph.
+    const QByteArray emf = hugeFontEmf();
+    const Picture::Loaded loaded = loadEmf(emf);
+    QVERIFY(loaded.ok());
+    for (const int side : {256, 512, 1024, 2048}) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        resetPeakResident();
+        const qint64 before = residentBytes();
+        {
+            QPainter painter(&image);
+            loaded.picture.paint(painter, image.rect());
+        }
+        const qint64 grown = peakResidentBytes() - before;
+        QVERIFY2(grown < 2 * image.sizeInBytes() + (16 << 20),
+                 qPrintable(QStringLiteral("%1 px: %2 MB").arg(side).arg(grown >> 20)));
+        QVERIFY(!inkBounds(image).isEmpty());
+    }
+}
+
 #include "tst_emfplayer.moc"

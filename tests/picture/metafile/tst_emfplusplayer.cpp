@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // EMF+ pictures: which records draw in a dual file, objects (brushes, pens, paths, fonts,
 // images), transforms, clipping and saved states, checked on pixels.
+#include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtTest>
+#include <atomic>
 
 #include "picture/formats.h"
+#include "picture/metafile/budget.h"
 #include "picture/picture.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 
@@ -43,6 +48,14 @@ QByteArray dual(const std::function<void(EmfPlusWriter &)> &setup) {
     e.emfPlus(plus.take());
     return e.finish();
 }
+
+// Which of count stripes across the picture hold ink ('X') and which are left white ('-').
+QString stripes(const QImage &image, int count) {
+    QString marks;
+    for (int i = 0; i < count; ++i)
+        marks += image.pixel(int((i + 0.5) * image.width() / count), 50) == kWhite ? u'-' : u'X';
+    return marks;
+}
 }  // namespace
 
 class TestEmfPlusPlayer : public QObject {
@@ -64,6 +77,9 @@ private slots:
     void textureBrush();
     void pathGradientBrush();
     void arrowCap();
+    void imagesAreChargedBeforeDecoding_data();
+    void imagesAreChargedBeforeDecoding();
+    void recordsInOneCommentCountEach();
 };
 
 void TestEmfPlusPlayer::plainRecordsGiveWay() {
@@ -280,6 +296,49 @@ void TestEmfPlusPlayer::arrowCap() {
     QCOMPARE(image.pixel(12, 47), kWhite);
     QCOMPARE(image.pixel(66, 46), kWhite);
     QVERIFY(inkAt(inkBounds(image), QRect(10, 45, 71, 11)));
+}
+
+void TestEmfPlusPlayer::imagesAreChargedBeforeDecoding_data() {
+    QTest::addColumn<bool>("distinctSlots");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("drawn");
+    // Under an allocation limit of 1 MB a bitmap may have 262,144 pixels and a playback
+    // decode four times that: four of eight 500 x 500 images.
+    QTest::newRow("one slot, decoded one by one") << false << false << "XXXX----";
+    // The object table holds one such bitmap's pixels: the second image is not kept.
+    QTest::newRow("a slot each, all kept") << true << false << "X-------";
+    // A worker asked to stop decodes no further image.
+    QTest::newRow("cancelled") << false << true << "--------";
+}
+
+void TestEmfPlusPlayer::imagesAreChargedBeforeDecoding() {
+    QFETCH(bool, distinctSlots);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, drawn);
+    const QByteArray emf = plusImagesEmf(8, QSize(500, 500), distinctSlots);
+    const int saved = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([&] { QImageReader::setAllocationLimit(saved); });
+    QImageReader::setAllocationLimit(1);
+    const std::atomic<bool> stop{cancelled};
+    const metafile::BudgetScope scope(metafile::playbackBudget(), &stop);
+    QCOMPARE(stripes(render(emf), 8), drawn);
+}
+
+void TestEmfPlusPlayer::recordsInOneCommentCountEach() {
+    // One comment: the left half filled, 200 records that draw nothing, the right half.
+    EmfWriter e(QSize(100, 100));
+    EmfPlusWriter plus;
+    plus.header(false);
+    plus.fillRects(kGreen, {QRectF(0, 0, 50, 100)});
+    for (int i = 0; i < 200; ++i) plus.translate(0, 0);
+    plus.fillRects(kGreen, {QRectF(50, 0, 50, 100)});
+    plus.endOfFile();
+    e.emfPlus(plus.take());
+    const QByteArray emf = e.finish();
+    QCOMPARE(stripes(render(emf), 2), QStringLiteral("XX"));
+    const metafile::BudgetScope scope({50, 60'000});
+    QCOMPARE(stripes(render(emf), 2), QStringLiteral("X-"));
+    QVERIFY(scope.cut());
 }
 
 QTEST_MAIN(TestEmfPlusPlayer)

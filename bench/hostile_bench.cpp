@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Stepping with F5 ("Next Icon") in the real viewer between a small icon and each of the
+// hostile pictures (tests/support/hostilepictures.h: a font thousands of pixels across,
+// metafiles of PNG objects decoding to millions of pixels, a 1 KB bitmap of 5792 x 5792), at
+// 100% and 800%. Reports the longest time one step held the window's thread and the
+// process's peak resident memory; a metafile's whole rendering arrives from a worker.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "support/encoders.h"
+#include "support/hostilepictures.h"
+#include "support/memoryuse.h"
+#include "support/viewersession.h"
+#include "viewer/frmview.h"
+
+using namespace pictavo;
+
+namespace {
+
+// A folder of one small icon and the hostile picture: each step goes from one to the other.
+QString hostileFolder(const QString &name, const QByteArray &bytes) {
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
+    auto &dir = folders[name];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        const QString icon = dir->filePath(QStringLiteral("a.ico"));
+        testsupport::writeFile(icon, testsupport::encodeIcon({{image, 32}}));
+        testsupport::writeFile(dir->filePath(name), bytes);
+        testsupport::ageModificationTime(icon);
+        testsupport::ageModificationTime(dir->filePath(name));
+    }
+    return dir->path();
+}
+
+void steppingPast(benchmark::State &state, const QString &name, const QByteArray &bytes,
+                  int zoomItem) {
+    testsupport::ViewerSession session;
+    FrmView &view = session.view();
+    view.menus().MnuZoom[zoomItem]->trigger();
+    view.setIconPath(hostileFolder(name, bytes));
+    QAction *next = view.menus().MnuView[4];
+    QCoreApplication::processEvents();
+    testsupport::resetPeakResident();
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer step;
+        step.start();
+        next->trigger();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, step.nsecsElapsed());
+    }
+    state.counters["longest_step_ms"] = double(longest) / 1e6;
+    state.counters["peak_rss_mb"] = double(testsupport::peakResidentBytes()) / (1 << 20);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const auto &[name, bytes] : testsupport::hostilePictures())
+        for (const auto &[zoom, item] : {std::pair{"100%", 1}, std::pair{"800%", 5}})
+            benchmark::RegisterBenchmark(
+                qPrintable(name + QStringLiteral("/") + QLatin1String(zoom)), steppingPast, name,
+                bytes, item)
+                ->Iterations(10)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
