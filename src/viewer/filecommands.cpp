@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "filecommands.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 
 #include "controls/drawingsurface.h"
 #include "settings/creg.h"
@@ -26,19 +27,19 @@ void FileCommands::conventAsBitmap() {
 }
 
 void FileCommands::saveViewAsBitmapOrSay(const QString &fileName) {
-    if (!saveViewAsBitmap(fileName))
+    const QString error = saveViewAsBitmap(fileName);
+    if (!error.isEmpty())
         QMessageBox::warning(&m_window, tr("Convent"),
-                             tr("The bitmap could not be written to\n%1").arg(fileName));
+                             tr("The bitmap could not be written to\n%1\n\n%2")
+                                 .arg(QDir::toNativeSeparators(fileName), error));
 }
 
-bool FileCommands::saveViewAsBitmap(const QString &fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!m_view.image().save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+QString FileCommands::saveViewAsBitmap(const QString &fileName) {
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_view.image().save(&buffer, "BMP")) return tr("The view cannot be made a bitmap.");
+    return m_writer.write(fileName, bitmap);
 }
 
 void FileCommands::copyView() {
