@@ -77,7 +77,8 @@ struct CommandLine {
             tr("Renders an icon, cursor, bitmap or metafile to a PNG file."));
         parser.addOptions({size, page, seconds, memory});
         parser.addPositionalArgument(QStringLiteral("INPUT"), tr("The picture to read."));
-        parser.addPositionalArgument(QStringLiteral("OUTPUT"), tr("The PNG file to write."));
+        parser.addPositionalArgument(QStringLiteral("OUTPUT"),
+                                     tr("The PNG file to write; - for standard output."));
     }
 
     // A whole number in [low, high] from an option, or nothing.
