@@ -29,6 +29,16 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
+// Whatever way the program ends (a start-up cut short included), the settings changed last
+// reach the file before it does.
+class FlushSettingsAtEnd {
+public:
+    FlushSettingsAtEnd() = default;
+    ~FlushSettingsAtEnd() { Reg().store().flush(); }
+    FlushSettingsAtEnd(const FlushSettingsAtEnd &) = delete;
+    FlushSettingsAtEnd &operator=(const FlushSettingsAtEnd &) = delete;
+};
+
 }  // namespace
 
 bool startUp(const QString &startPath) {
@@ -57,6 +67,7 @@ int Main(int argc, char **argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTAVO_VERSION));
     if (const std::optional<int> answered = answerWithoutWindow(argc, argv)) return *answered;
     QApplication app(argc, argv);
+    const FlushSettingsAtEnd flushSettings;
     installTranslations(app);
     QApplication::setOrganizationName(schema::Application);
     QApplication::setWindowIcon(artwork::programIcon());

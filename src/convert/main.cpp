@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // pictavo-convert: renders any picture the viewer reads to a PNG file, for scripts and for
 // file managers' thumbnails. It needs no display.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 
+#include "files/filewriter.h"
 #include "limits.h"
 #include "picture/formats.h"
 #include "qtneeds.h"
@@ -73,7 +77,8 @@ struct CommandLine {
             tr("Renders an icon, cursor, bitmap or metafile to a PNG file."));
         parser.addOptions({size, page, seconds, memory});
         parser.addPositionalArgument(QStringLiteral("INPUT"), tr("The picture to read."));
-        parser.addPositionalArgument(QStringLiteral("OUTPUT"), tr("The PNG file to write."));
+        parser.addPositionalArgument(QStringLiteral("OUTPUT"),
+                                     tr("The PNG file to write; - for standard output."));
     }
 
     // A whole number in [low, high] from an option, or nothing.
@@ -96,6 +101,18 @@ std::optional<QByteArray> smallFileBytes(const QString &input) {
     if (bytes.size() > LookThroughBytes || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+// Why the system could not read a file ("No such file or directory", "Is a directory"), or
+// nothing when it can: the loader's failure was then the content's. Opened without waiting,
+// so a pipe with no writer is not waited for.
+QString systemReadError(const QString &input) {
+    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char byte = 0;
+    const bool failed = fd < 0 || (::read(fd, &byte, 1) < 0 && errno != EAGAIN);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return failed ? QString::fromLocal8Bit(std::generic_category().message(error)) : QString();
 }
 
 // Fonts need a GUI application; without a display it runs offscreen. Its platform plugin
@@ -171,6 +188,10 @@ int main(int argc, char **argv) {
         if (bytes && !needsImagePlugins(*bytes)) QCoreApplication::setLibraryPaths({});
         const Picture::Loaded loaded =
             bytes ? Picture::fromBytes(*bytes) : Picture::fromStream(input);
+        if (loaded.error == LoadError::Unreadable) {
+            const QString reason = systemReadError(input);
+            return fail(input, reason.isEmpty() ? describe(loaded.error) : reason);
+        }
         if (!loaded.ok()) return fail(input, describe(loaded.error));
         if (loaded.picture.kind() == PictureKind::Metafile && (!bytes || needsFonts(*bytes))) {
             gui = startFonts(argc, argv, memoryBytes);
@@ -184,10 +205,10 @@ int main(int argc, char **argv) {
     }
     if (png.isEmpty()) return fail(input, tr("the PNG cannot be encoded"));
 
-    // Only a finished picture touches the output, and QSaveFile replaces it whole or not at all.
+    // Only a finished picture touches the output: a file is replaced whole or not at all, a pipe
+    // or device is written through and kept.
     stopClock();
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return fail(output, file.errorString());
+    if (const QString error = FileWriter().write(output, png); !error.isEmpty())
+        return fail(output, error);
     return Converted;
 }

@@ -91,6 +91,7 @@ FrmOrgFav::FrmOrgFav(FrmNewFav &directoryDialog, QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(tr("Favourit Folders"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
+    m_folderPicture = style()->standardIcon(QStyle::SP_DirIcon);
     const QRect designed = twipsRect(1905, 1815, 3165, 3600);
     setGeometry(designed);
     setFixedSize(designed.size());
@@ -157,8 +158,8 @@ QTreeWidgetItem *FrmOrgFav::appendRow(const QString &text, const QString &path,
                                       RowPicture picture) {
     auto *row = new QTreeWidgetItem(ListView1, {text, path});
     row->setData(MenuColumn, PictureRole, int(picture));
-    row->setIcon(MenuColumn, picture == SeparatorRow ? separatorPicture(palette())
-                                                     : style()->standardIcon(QStyle::SP_DirIcon));
+    row->setIcon(MenuColumn,
+                 picture == SeparatorRow ? separatorPicture(palette()) : m_folderPicture);
     return row;
 }
 

@@ -4,6 +4,7 @@
 // favourites menu from the store, so menu and list stay in step.
 #pragma once
 
+#include <QIcon>
 #include <QMap>
 #include <QWidget>
 
@@ -63,6 +64,9 @@ private:
     void editFolder();
 
     FrmNewFav &m_directoryDialog;
+    // One picture shared by every folder row: a style's icon asked for afresh decodes its
+    // images again, which made a long list slow to rebuild.
+    QIcon m_folderPicture;
     bool m_unloaded = false;
 };
 

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "filecommands.h"
-#include "common/abovetoolwindows.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QSaveFile>
 
+#include "common/abovetoolwindows.h"
 #include "controls/drawingsurface.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
@@ -27,19 +28,19 @@ void FileCommands::conventAsBitmap() {
 }
 
 void FileCommands::saveViewAsBitmapOrSay(const QString &fileName) {
-    if (!saveViewAsBitmap(fileName))
+    const QString error = saveViewAsBitmap(fileName);
+    if (!error.isEmpty())
         showMessage(&m_window, QMessageBox::Warning, tr("Convent"),
-                    tr("The bitmap could not be written to\n%1").arg(fileName));
+                    tr("The bitmap could not be written to\n%1\n\n%2")
+                        .arg(QDir::toNativeSeparators(fileName), error));
 }
 
-bool FileCommands::saveViewAsBitmap(const QString &fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!m_view.image().save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+QString FileCommands::saveViewAsBitmap(const QString &fileName) {
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_view.image().save(&buffer, "BMP")) return tr("The view cannot be made a bitmap.");
+    return m_writer.write(fileName, bitmap);
 }
 
 void FileCommands::copyView() {

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "files/filewriter.h"
+
 class QWidget;
 
 namespace pictavo {
@@ -21,17 +23,20 @@ public:
 
     // Asks for a name and saves the view there as a bitmap.
     void conventAsBitmap();
-    // Writes the view's image, whole or not at all; false when it could not be written.
-    bool saveViewAsBitmap(const QString &fileName);
+    // Writes the view's image, whole or not at all; empty, or why it could not be written.
+    QString saveViewAsBitmap(const QString &fileName);
     // The same for the name the user chose, telling the user when it could not be written.
     void saveViewAsBitmapOrSay(const QString &fileName);
     void copyView();
     // Opens the picture in the editor the options name.
     void editSource(const QString &picturePath);
+    // What the bitmap is written through (tests put in one that fails).
+    void setWriter(const FileWriter &writer) { m_writer = writer; }
 
 private:
     QWidget &m_window;
     const DrawingSurface &m_view;
+    FileWriter m_writer;
 };
 
 }  // namespace pictavo

@@ -24,6 +24,7 @@
 #include "navigation.h"
 #include "pen.h"
 #include "picture/progressiverenderer.h"
+#include "settings/creg.h"
 #include "slideshow.h"
 #include "viewsettings.h"
 #include "zoom.h"
@@ -356,6 +357,7 @@ void FrmView::Unload() {
     emit unloading();
     // A store that cannot be written must not keep the program from ending.
     SaveAll();
+    Reg().store().flush();
     // The program ends with the viewer; windows still open close without their own unload.
     QCoreApplication::exit(0);
 }

@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: MIT
 // pictavo-convert run as a process, the way a file manager runs it: every picture we read
 // becomes a PNG of the right size; everything refused exits non-zero and writes nothing.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <system_error>
 
 #include "picture/picture.h"
 #include "picture/rasterpicture.h"
 #include "support/encoders.h"
+#include "support/faultyfiles.h"
 #include "support/guitest.h"
 #include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
@@ -29,10 +37,13 @@ struct Run {
     int exitCode = -1;
     bool crashed = true;
     QString errors;
+    QByteArray output;  // what it wrote to standard output
 };
 
-Run convert(const QStringList &arguments) {
+// inChild runs in the converter's process before it starts (limits for it alone).
+Run convert(const QStringList &arguments, const std::function<void()> &inChild = {}) {
     QProcess process;
+    if (inChild) process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(PICTAVO_CONVERT), arguments);
     Run run;
     if (!process.waitForFinished(60000)) {
@@ -44,6 +55,7 @@ Run convert(const QStringList &arguments) {
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.output = process.readAllStandardOutput();
     return run;
 }
 
@@ -64,6 +76,14 @@ QStringList filesIn(const QString &folder) {
     for (const QString &name : dir.entryList(kPictures, QDir::Files, QDir::Name))
         paths << dir.filePath(name);
     return paths;
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::generic_category().message(error));
+}
+
+bool isPng(const QByteArray &bytes) {
+    return !QImage::fromData(bytes, "PNG").isNull();
 }
 
 QString corpus() {
@@ -294,6 +314,99 @@ private slots:
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(describe(LoadError::UnknownFormat)), qPrintable(run.errors));
+    }
+
+    // A full disk, or a file-size limit, anywhere on the way: the old output stays whole, no
+    // temporary is left, and the system says why.
+    void fullDiskKeepsTheOldOutput_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("full file system") << "full";
+        QTest::newRow("file size limit") << "limit";
+    }
+    void fullDiskKeepsTheOldOutput() {
+        QFETCH(QString, where);
+        const QString icon = m_out.filePath(QStringLiteral("red.ico"));
+        QVERIFY(writeFile(icon, solidIcon(Qt::red)));
+        const QByteArray old = QByteArray("an earlier thumbnail");
+        std::optional<FullFolder> full;
+        QTemporaryDir dir;
+        QString output = dir.filePath(QStringLiteral("thumb.png"));
+        QStringList names;
+        Run run;
+        if (where == QLatin1String("full")) {
+            full.emplace(old, QStringLiteral("thumb.png"));
+            if (!full->mounted()) QSKIP("this machine does not let the test mount a file system");
+            output = full->oldFile();
+            run = convert({icon, output});
+            QCOMPARE(run.errors.trimmed(),
+                     "pictavo-convert: " + output + QStringLiteral(": ") + systemText(ENOSPC));
+            names = full->names();
+        } else {
+            QVERIFY(writeFile(output, old));
+            run = convert({icon, output}, [] {
+                const rlimit fileSize{4, 4};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+                ::signal(SIGXFSZ, SIG_IGN);
+            });
+            QCOMPARE(run.errors.trimmed(),
+                     "pictavo-convert: " + output + QStringLiteral(": ") + systemText(EFBIG));
+            names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(fileBytes(output), old);
+        QCOMPARE(names, QStringList{QStringLiteral("thumb.png")});
+    }
+
+    void pipesAndDevicesAreWrittenThroughNotReplaced() {
+        const QString icon = m_out.filePath(QStringLiteral("red.ico"));
+        QVERIFY(writeFile(icon, solidIcon(Qt::red)));
+
+        for (const QString &output : {QStringLiteral("-"), QStringLiteral("/dev/stdout")}) {
+            const Run run = convert({icon, output});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(isPng(run.output), qPrintable(output));
+        }
+
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        Run run;
+        QVERIFY(isPng(readPipeWhile(fifo, [&] { run = convert({icon, fifo}); })));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFileInfo(fifo).isFile());
+
+        const QString device = dir.filePath(QStringLiteral("null"));
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+            QCOMPARE(convert({icon, device}).exitCode, 0);
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(device).constData(), &status), 0);
+            QVERIFY(S_ISCHR(status.st_mode));
+        }
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            QFileInfo::exists(device) ? 2 : 1);
+
+        const Run full = convert({icon, QStringLiteral("/dev/full")});
+        QCOMPARE(full.exitCode, 1);
+        QVERIFY2(full.errors.contains(systemText(ENOSPC)), qPrintable(full.errors));
+    }
+
+    void fileSystemErrorsInTheSystemsWords_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone.ico" << systemText(ENOENT);
+        QTest::newRow("a folder") << "." << systemText(EISDIR);
+    }
+    void fileSystemErrorsInTheSystemsWords() {
+        QFETCH(QString, input);
+        QFETCH(QString, reason);
+        const QString path = m_out.filePath(input);
+        const QString output = m_out.filePath(QStringLiteral("never.png"));
+        const Run run = convert({path, output});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors.trimmed(),
+                 QStringLiteral("pictavo-convert: ") + path + QStringLiteral(": ") + reason);
         QVERIFY(!QFile::exists(output));
     }
 

@@ -17,9 +17,11 @@
 #include "favourites/frmnewfav.h"
 #include "favourites/frmorgfav.h"
 #include "settings/creg.h"
+#include "settings/numberedlist.h"
 #include "settings/schema.h"
 #include "support/directorydialog.h"
 #include "support/encoders.h"
+#include "support/faultyfiles.h"
 #include "support/guitest.h"
 #include "support/viewersession.h"
 #include "viewer/companions.h"
@@ -281,6 +283,43 @@ private slots:
         QCOMPARE(storedFavourites(), (QStringList{m_tools, m_work}));
         QCOMPARE(menuTexts(*m_view), menuWith({"Tools", "Work"}));
         QCOMPARE(rows(organizer).size(), 2);
+    }
+
+    // The organizer rewrites the whole list after each change; the file is written once.
+    void oneActionOverManyFavouritesWritesOnce_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("remove") << 2 << 199;
+        QTest::newRow("insert a separator") << 5 << 201;
+    }
+    void oneActionOverManyFavouritesWritesOnce() {
+        QFETCH(int, button);
+        QFETCH(int, stored);
+        FaultyFileSystem disk;
+        IniSettingsStore store{FileWriter(disk)};
+        useStoreForReg(store);
+        Reg().setTitle(schema::Application);
+        const auto back = qScopeGuard([&] {
+            useStoreForReg(m_session->store());
+            Reg().setTitle(schema::Application);
+        });
+        QStringList many;
+        for (int k = 0; k < 200; ++k) many << m_icons + QStringLiteral("/%1").arg(k);
+        QVERIFY(writeNumberedList(Reg(), schema::Favourit, QStringLiteral("Fav"), many));
+        m_view->RestoreFav();
+        FrmOrgFav &organizer = showOrganizer();
+        clickRow(organizer, 0);
+        QCoreApplication::processEvents();
+        const int before = disk.calls(FileStep::Rename);
+
+        clickButton(organizer, button);
+        QCOMPARE(readNumberedList(Reg(), schema::Favourit, QStringLiteral("Fav")).size(), stored);
+        QCoreApplication::processEvents();
+        QCOMPARE(disk.calls(FileStep::Rename), before + 1);
+        IniSettingsStore file;  // what a next run reads
+        QCOMPARE(file.read(schema::Application, schema::Favourit,
+                           QStringLiteral("Fav%1").arg(stored - 1)),
+                 Reg().GetKey(QStringLiteral("Fav%1").arg(stored - 1)));
     }
 
     void editing_data() {

@@ -2,15 +2,43 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <cerrno>
+#include <system_error>
 
 #include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"
+#include "support/faultyfiles.h"
 
 using namespace pictavo;
+using namespace pictavo::testsupport;
+
+namespace {
+
+const QString FlushLoopVariable = QStringLiteral("PICTAVO_TEST_FLUSH_LOOP");
+constexpr int LoopKeys = 400;
+
+// The child of the kill test: rewrites every key with the same new generation and flushes,
+// for ever.
+[[noreturn]] void flushForEver() {
+    IniSettingsStore store;
+    CReg reg(store);
+    reg.setTitle(QStringLiteral("Pictavo"));
+    for (qint64 generation = 0;; ++generation) {
+        QStringList values;
+        for (int k = 0; k < LoopKeys; ++k)
+            values << QStringLiteral("/generation/%1/folder %2").arg(generation).arg(k);
+        writeNumberedList(reg, QStringLiteral("Favourit"), QStringLiteral("Fav"), values);
+        store.flush();
+    }
+}
+
+}  // namespace
 
 class TestCReg : public QObject {
     Q_OBJECT
@@ -31,6 +59,7 @@ private slots:
         QCOMPARE(reg.GetKey(QStringLiteral("show actual")), QStringLiteral("1"));
 
         // One section and one key in the file, spelled as first written.
+        QVERIFY(store.flush());
         QSettings file(iniPath(), QSettings::IniFormat);
         QCOMPARE(file.childGroups(), QStringList{QStringLiteral("Startup")});
         QCOMPARE(file.value(QStringLiteral("Startup/Show Actual")).toString(), QStringLiteral("1"));
@@ -100,6 +129,7 @@ private slots:
         reg.setTitle(QStringLiteral("Pictavo"));
         reg.setSection(QStringLiteral("StartUp"));
         reg.SaveKey(QStringLiteral("Value"), written);
+        QVERIFY(store.flush());
         IniSettingsStore fresh;  // read back through a new store: what the file holds
         CReg again(fresh);
         again.setTitle(QStringLiteral("Pictavo"));
@@ -146,6 +176,170 @@ private slots:
         QFile kept(QFileInfo(iniPath()).absolutePath() + u'/' + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), garbage);
+    }
+
+    void textsSurviveTheFile_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("blanks in names") << "Favourit Folder"
+                                         << "Show Actual"
+                                         << "1";
+        QTest::newRow("comma") << "Browser"
+                               << "Dir0"
+                               << "/home/a, b";
+        QTest::newRow("semicolon and equals") << "Browser"
+                                              << "Dir0"
+                                              << "a;b=c";
+        QTest::newRow("outer blanks") << "StartUp"
+                                      << "File"
+                                      << "  spaced .ico ";
+        QTest::newRow("quotes and backslashes") << "StartUp"
+                                                << "Editor"
+                                                << "\"C:\\x\" \\";
+        QTest::newRow("at sign first") << "StartUp"
+                                       << "File"
+                                       << "@Variant(x)";
+        QTest::newRow("line breaks and tabs") << "StartUp"
+                                              << "Dir"
+                                              << "a\nb\r\tc";
+        QTest::newRow("control before hex digit") << "StartUp"
+                                                  << "Dir"
+                                                  << "a\x01"
+                                                     "2b";
+        QTest::newRow("letters beyond ASCII")
+            << QString::fromUtf16(u"St\u00e4rt") << QString::fromUtf16(u"Gr\u00fc\u00dfe")
+            << QString::fromUtf16(u"\u00c4rger \u20ac");
+        QTest::newRow("beyond the basic plane") << "StartUp"
+                                                << "Dir" << QString::fromUtf16(u"/\U0001F600/b");
+        QTest::newRow("slash in a key") << "StartUp"
+                                        << "a/b"
+                                        << "c";
+        QTest::newRow("section named General") << "general"
+                                               << "Top"
+                                               << "5";
+        QTest::newRow("empty") << "StartUp"
+                               << "File"
+                               << "";
+    }
+    void textsSurviveTheFile() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        {
+            IniSettingsStore store;
+            QVERIFY(store.write(QStringLiteral("Pictavo"), section, key, value));
+            QVERIFY(store.write(QStringLiteral("Pictavo"), QStringLiteral("Other"),
+                                QStringLiteral("Key"), QStringLiteral("kept")));
+        }  // flushed as it goes
+        IniSettingsStore fresh;
+        QCOMPARE(fresh.read(QStringLiteral("Pictavo"), section, key), value);
+        QCOMPARE(
+            fresh.read(QStringLiteral("Pictavo"), QStringLiteral("other"), QStringLiteral("key")),
+            QStringLiteral("kept"));
+    }
+
+    void oneWritePerActionWhateverTheKeys() {
+        FaultyFileSystem disk;
+        IniSettingsStore store{FileWriter(disk)};
+        CReg reg(store);
+        reg.setTitle(QStringLiteral("Pictavo"));
+        QStringList favourites;
+        for (int k = 0; k < 200; ++k) favourites << QStringLiteral("/home/folder%1").arg(k);
+        QVERIFY(
+            writeNumberedList(reg, QStringLiteral("Favourit"), QStringLiteral("Fav"), favourites));
+        reg.DeleteKey(QStringLiteral("Fav199"));
+        // Reads see every change at once, before anything reaches the file.
+        QCOMPARE(reg.GetKey(QStringLiteral("Fav198")), QStringLiteral("/home/folder198"));
+        QCOMPARE(reg.GetKey(QStringLiteral("Fav199")), QString());
+        QCOMPARE(disk.calls(FileStep::Rename), 0);
+
+        QCoreApplication::processEvents();
+        QCOMPARE(disk.calls(FileStep::Rename), 1);
+        QSettings file(iniPath(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Favourit/Fav198")).toString(),
+                 QStringLiteral("/home/folder198"));
+        QVERIFY(!file.contains(QStringLiteral("Favourit/Fav199")));
+        // Nothing changed, nothing written.
+        reg.DelSection(QStringLiteral("No Such Section"));
+        QCoreApplication::processEvents();
+        QCOMPARE(disk.calls(FileStep::Rename), 1);
+    }
+
+    void failedWriteIsTriedAgainWithLaterChanges() {
+        FaultyFileSystem disk;
+        IniSettingsStore store{FileWriter(disk)};
+        CReg reg(store);
+        reg.setTitle(QStringLiteral("Pictavo"));
+        reg.setSection(QStringLiteral("StartUp"));
+        QVERIFY(reg.SaveKey(QStringLiteral("Dir"), QStringLiteral("/old")));
+        QVERIFY(store.flush());
+        const QByteArray before = fileBytes(iniPath());
+
+        disk.failAt(FileStep::Write, ENOSPC);
+        QVERIFY(reg.SaveKey(QStringLiteral("Dir"), QStringLiteral("/new")));
+        QCoreApplication::processEvents();
+        QCOMPARE(fileBytes(iniPath()), before);
+        QVERIFY(!store.flush());
+        QCOMPARE(reg.GetKey(QStringLiteral("Dir")), QStringLiteral("/new"));
+
+        disk.heal();
+        QVERIFY(reg.SaveKey(QStringLiteral("File"), QStringLiteral("A.ICO")));
+        QCoreApplication::processEvents();
+        IniSettingsStore fresh;
+        CReg again(fresh);
+        again.setTitle(QStringLiteral("Pictavo"));
+        again.setSection(QStringLiteral("StartUp"));
+        QCOMPARE(again.GetKey(QStringLiteral("Dir")), QStringLiteral("/new"));
+        QCOMPARE(again.GetKey(QStringLiteral("File")), QStringLiteral("A.ICO"));
+    }
+
+    void aFullFileSystemKeepsTheSettings() {
+        const QByteArray before("[StartUp]\nDir=/media/c/ICONS\n");
+        FullFolder full(before, QStringLiteral("Pictavo/Pictavo.ini"));
+        if (!full.mounted()) QSKIP("this machine does not let the test mount a file system");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(full.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        {
+            IniSettingsStore store;
+            CReg reg(store);
+            reg.setTitle(QStringLiteral("Pictavo"));
+            reg.setSection(QStringLiteral("StartUp"));
+            QCOMPARE(reg.GetKey(QStringLiteral("Dir")), QStringLiteral("/media/c/ICONS"));
+            QVERIFY(reg.SaveKey(QStringLiteral("PenWidth"), 5));
+            QVERIFY(!store.flush());
+            QCOMPARE(reg.GetKey(QStringLiteral("PenWidth")), QStringLiteral("5"));
+        }
+        QCOMPARE(fileBytes(full.oldFile()), before);
+        QCOMPARE(full.names(), QStringList{QStringLiteral("Pictavo.ini")});
+    }
+
+    void killedWhileWritingLeavesAWholeFile() {
+        const QString program = QCoreApplication::applicationFilePath();
+        QRandomGenerator random(21);
+        for (int round = 0; round < 12; ++round) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(FlushLoopVariable, QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.start(program, {});
+            QVERIFY(child.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(iniPath()), 10000);
+            QTest::qSleep(random.bounded(1, 40));
+            child.kill();  // SIGKILL
+            QVERIFY(child.waitForFinished());
+
+            QSettings file(iniPath(), QSettings::IniFormat);
+            QCOMPARE(file.status(), QSettings::NoError);
+            file.beginGroup(QStringLiteral("Favourit"));
+            QCOMPARE(file.childKeys().size(), LoopKeys);
+            const QString generation =
+                file.value(QStringLiteral("Fav0")).toString().section(u'/', 2, 2);
+            for (int k = 0; k < LoopKeys; ++k)
+                QCOMPARE(file.value(QStringLiteral("Fav%1").arg(k)).toString(),
+                         QStringLiteral("/generation/%1/folder %2").arg(generation).arg(k));
+        }
     }
 
     void failedWriteIsReported() {
@@ -226,6 +420,7 @@ private slots:
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(qPrintable(FlushLoopVariable))) flushForEver();
     int status = 0;
     TestCReg creg;
     status |= QTest::qExec(&creg, argc, argv);

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <cerrno>
+#include <optional>
+#include <system_error>
 
 #include "common/twips.h"
 #include "controls/drawingsurface.h"
@@ -22,6 +25,7 @@
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
 #include "support/encoders.h"
+#include "support/faultyfiles.h"
 #include "support/guitest.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
@@ -302,6 +306,51 @@ private slots:
         QCOMPARE(view.controls().Picture1->image(), before);
         QCOMPARE(view.windowTitle(), caption);
         QVERIFY(view.isVisible());
+    }
+
+    // A full disk used to leave a truncated bitmap in place of the old one and say nothing.
+    void convertOnAFullDiskSaysWhyAndKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("failing device") << false;
+        QTest::newRow("full file system") << true;
+    }
+    void convertOnAFullDiskSaysWhyAndKeepsTheOldFile() {
+        QFETCH(bool, realDisk);
+        const QByteArray oldBitmap = solidBitmap(Qt::green, 8, 8);
+        QTemporaryDir dir;
+        std::optional<FullFolder> full;
+        FaultyFileSystem disk;
+        QString target = dir.filePath(QStringLiteral("view.bmp"));
+        if (realDisk) {
+            full.emplace(oldBitmap, QStringLiteral("view.bmp"));
+            if (!full->mounted()) QSKIP("this machine does not let the test mount a file system");
+            target = full->oldFile();
+        } else {
+            writeFile(target, oldBitmap);
+            disk.failAt(FileStep::Write, ENOSPC);
+            m_view->fileCommands().setWriter(FileWriter(disk));
+        }
+        const auto plainWriter =
+            qScopeGuard([&] { m_view->fileCommands().setWriter(FileWriter()); });
+        writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red));
+        m_view->setIconPath(dir.path());
+
+        QString boxText;
+        whenModalShown([&](QWidget &box) {
+            boxText = static_cast<QMessageBox &>(box).text();
+            static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
+        });
+        m_view->fileCommands().saveViewAsBitmapOrSay(target);
+
+        QVERIFY2(boxText.contains(QString::fromLocal8Bit(std::generic_category().message(ENOSPC))),
+                 qPrintable(boxText));
+        QVERIFY2(boxText.contains(target), qPrintable(boxText));
+        QCOMPARE(fileBytes(target), oldBitmap);
+        const QStringList names =
+            realDisk ? full->names() : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(names.contains(QStringLiteral("view.bmp")));
+        QCOMPARE(names.filter(QStringLiteral("view.bmp")).size(), 1);
+        QVERIFY(m_view->isVisible());
     }
 };
 

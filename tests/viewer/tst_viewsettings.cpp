@@ -20,8 +20,10 @@
 #include "controls/shape.h"
 #include "favourites/favouritesmenu.h"
 #include "settings/creg.h"
+#include "settings/numberedlist.h"
 #include "settings/schema.h"
 #include "support/encoders.h"
+#include "support/faultyfiles.h"
 #include "support/folderreads.h"
 #include "support/guitest.h"
 #include "support/viewerpictures.h"
@@ -62,6 +64,7 @@ QStringList tickedZooms(FrmView &view) {
 class TestViewSettings : public QObject {
     Q_OBJECT
 
+    FaultyFileSystem m_disk;  // counts the store's writes
     std::unique_ptr<IniSettingsStore> m_store;
     QTemporaryDir m_pictures;
 
@@ -88,8 +91,9 @@ private slots:
     }
 
     void init() {
+        m_store.reset();  // its last changes reach the file now, not into the next test
         QFile::remove(IniSettingsStore::filePath(schema::Application));
-        m_store = std::make_unique<IniSettingsStore>();
+        m_store = std::make_unique<IniSettingsStore>(FileWriter(m_disk));
         useStoreForReg(*m_store);
         Reg().setTitle(schema::Application);
     }
@@ -367,15 +371,37 @@ private slots:
         QCOMPARE(again->panelText(2), QStringLiteral("128 \u00d7 128"));
     }
 
+    void closingWritesTheFileOnce() {
+        QStringList favourites;
+        for (int k = 0; k < 200; ++k)
+            favourites << m_pictures.path() + QStringLiteral("/%1").arg(k);
+        QVERIFY(writeNumberedList(Reg(), schema::Favourit, QStringLiteral("Fav"), favourites));
+        const auto view = openViewer();
+        view->pen().setWidthValue(9);
+        QCoreApplication::processEvents();
+        const int before = m_disk.calls(FileStep::Rename);
+
+        QVERIFY(view->close());
+        QCOMPARE(m_disk.calls(FileStep::Rename), before + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_disk.calls(FileStep::Rename), before + 1);
+        IniSettingsStore file;  // what the next run reads
+        QCOMPARE(file.read(schema::Application, schema::StartUp, schema::PenWidth),
+                 QStringLiteral("9"));
+        QCOMPARE(file.read(schema::Application, schema::Favourit, QStringLiteral("Fav199")),
+                 favourites.last());
+    }
+
     void closingWithAnUnwritableStoreStillEnds() {
         store(schema::PenWidth, QStringLiteral("5"));
+        QVERIFY(m_store->flush());
         const QString folder =
             QFileInfo(IniSettingsStore::filePath(schema::Application)).absolutePath();
         QFile file(IniSettingsStore::filePath(schema::Application));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
-        // An immutable folder refuses the new file QSettings writes, even to root.
+        // An immutable folder refuses the new file the store writes, even to root.
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
             QSKIP("this file system cannot make a folder immutable");
         const auto unlock = qScopeGuard([&] {
