@@ -11,6 +11,7 @@
 
 #include "picture/picture.h"
 #include "picture/rasterpicture.h"
+#include "support/corpus.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "support/metafilewriter.h"
@@ -65,10 +66,6 @@ QStringList filesIn(const QString &folder) {
     return paths;
 }
 
-QString corpus() {
-    return qEnvironmentVariable("PICTAVO_CORPUS");
-}
-
 }  // namespace
 
 class TestConvert : public QObject {
@@ -117,15 +114,20 @@ private slots:
     }
 
     void corpusConvertsOrIsRefused() {
-        if (corpus().isEmpty() || !QDir(corpus()).exists()) QSKIP("the shared corpus is absent");
+        PICTAVO_REQUIRE_CORPUS();
         int converted = 0;
-        for (const char *folder : {"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"}) {
-            for (const QString &path : filesIn(corpus() + u'/' + QLatin1String(folder))) {
-                checkAgainstLibrary(path, 128);
-                if (QTest::currentTestFailed()) return;
-                converted += QFile::exists(m_out.filePath(QStringLiteral("out.png")));
+        QSet<QString> seen;  // the extra set repeats the project's copy
+        for (const QString &root : testsupport::corpusRoots())
+            for (const char *folder : {"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"}) {
+                for (const QString &path : filesIn(root + u'/' + QLatin1String(folder))) {
+                    const QString name = QDir(root).relativeFilePath(path);
+                    if (seen.contains(name)) continue;
+                    seen.insert(name);
+                    checkAgainstLibrary(path, 128);
+                    if (QTest::currentTestFailed()) return;
+                    converted += QFile::exists(m_out.filePath(QStringLiteral("out.png")));
+                }
             }
-        }
         QVERIFY(converted > 100);
     }
 
