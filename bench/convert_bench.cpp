@@ -138,7 +138,7 @@ int main(int argc, char **argv) {
     // The libwmf drawing is in the extra set; its cases are left out when that is absent.
     for (const char *name :
          {"wmf/poi__santa.wmf", "wmf/libwmf__2doorvan.wmf", "emf/wmf2svg__fulltest.emf"})
-        QFile::copy(testsupport::corpusFile(QString::fromLatin1(name)),
+        QFile::copy(corpusFile(QString::fromLatin1(name)),
                     dir.filePath(QFileInfo(name).fileName()));
 
     const Tool pictavo{"pictavo-convert", {ours, "--size", "256", "{in}", "{out}"}};

@@ -84,7 +84,7 @@ QByteArray generatedEmf() {
 
 QByteArray readCorpus(const QString &name) {
     // The libwmf drawings are in the extra set, read when it is present.
-    QFile file(testsupport::corpusFile(QStringLiteral("wmf/") + name));
+    QFile file(corpusFile(QStringLiteral("wmf/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
