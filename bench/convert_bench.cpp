@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/encoders.h"
 
 extern char **environ;
@@ -27,11 +28,6 @@ extern char **environ;
 using namespace pictavo::testsupport;
 
 namespace {
-
-QString corpusDir() {
-    const QString fromEnv = qEnvironmentVariable("PICTAVO_CORPUS");
-    return fromEnv.isEmpty() ? QStringLiteral(PICTAVO_DEFAULT_CORPUS) : fromEnv;
-}
 
 // Runs a program to its end, its output thrown away; false when it failed.
 bool runProcess(const std::vector<std::string> &argv) {
@@ -139,10 +135,11 @@ int main(int argc, char **argv) {
         dir.filePath("multi.ico"),
         encodeIcon({{drawing(16), 32}, {drawing(32), 32}, {drawing(48), 32}, {drawing(256), 32}}));
     writeFile(dir.filePath("photo.bmp"), encodeBmp(landscape(1024, 768), 24));
-    const QString corpus = corpusDir();
+    // The libwmf drawing is in the extra set; its cases are left out when that is absent.
     for (const char *name :
          {"wmf/poi__santa.wmf", "wmf/libwmf__2doorvan.wmf", "emf/wmf2svg__fulltest.emf"})
-        QFile::copy(corpus + '/' + name, dir.filePath(QFileInfo(name).fileName()));
+        QFile::copy(corpusFile(QString::fromLatin1(name)),
+                    dir.filePath(QFileInfo(name).fileName()));
 
     const Tool pictavo{"pictavo-convert", {ours, "--size", "256", "{in}", "{out}"}};
     std::vector<Case> cases;

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "picture/formats.h"
+#include "support/corpus.h"
 #include "support/metafilewriter.h"
 
 #ifdef PICTAVO_HAVE_LIBWMF
@@ -22,11 +23,6 @@ using namespace pictavo;
 using namespace pictavo::testsupport;
 
 namespace {
-QString corpusDir() {
-    const QString fromEnv = qEnvironmentVariable("PICTAVO_CORPUS");
-    return fromEnv.isEmpty() ? QStringLiteral(PICTAVO_DEFAULT_CORPUS) : fromEnv;
-}
-
 // A drawing of many small shapes, lines and some text, the kind clip art is made of.
 QByteArray generatedWmf() {
     WmfWriter w;
@@ -87,7 +83,8 @@ QByteArray generatedEmf() {
 }
 
 QByteArray readCorpus(const QString &name) {
-    QFile file(corpusDir() + QStringLiteral("/wmf/") + name);
+    // The libwmf drawings are in the extra set, read when it is present.
+    QFile file(corpusFile(QStringLiteral("wmf/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

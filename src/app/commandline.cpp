@@ -29,7 +29,46 @@ int entryIndex(const FileList &list, const QString &name) {
     return -1;
 }
 
-void declareOptions(QCommandLineParser &parser) {
+// The options QApplication takes off the command line once it exists, declared here so the
+// check before it neither refuses them nor takes their values for PATH. --help-all lists those
+// a user may want; the rest stay accepted without being offered.
+struct QtOption {
+    const char *name;
+    const char *valueName;    // null for a switch
+    const char *description;  // null: not offered
+};
+constexpr QtOption QtOptions[] = {
+    {"platform", QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "The Qt platform plugin to show the windows with "
+                       "(xcb, wayland).")},
+    {"platformtheme", QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "The Qt platform theme to use.")},
+    {"display", QT_TRANSLATE_NOOP("CommandLine", "display"),
+     QT_TRANSLATE_NOOP("CommandLine", "The X display to open the windows on (xcb only).")},
+    {"style", QT_TRANSLATE_NOOP("CommandLine", "style"),
+     QT_TRANSLATE_NOOP("CommandLine", "The widget style (Fusion, Windows).")},
+    {"stylesheet", QT_TRANSLATE_NOOP("CommandLine", "file"),
+     QT_TRANSLATE_NOOP("CommandLine", "A Qt style sheet to apply to the windows.")},
+    {"reverse", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Lay the windows out right to left.")},
+    {"platformpluginpath", "path", nullptr},
+    {"plugin", "plugin", nullptr},
+    {"qwindowgeometry", "geometry", nullptr},
+    {"qwindowicon", "icon", nullptr},
+    {"qwindowtitle", "title", nullptr},
+    {"geometry", "geometry", nullptr},
+    {"session", "session", nullptr},
+    {"qmljsdebugger", "value", nullptr},
+    {"widgetcount", nullptr, nullptr},
+    {"nograb", nullptr, nullptr},
+    {"dograb", nullptr, nullptr},
+    {"sync", nullptr, nullptr},
+};
+
+enum class QtOptionsInHelp { Hidden, Listed };
+
+void declareOptions(QCommandLineParser &parser,
+                    QtOptionsInHelp qtOptions = QtOptionsInHelp::Hidden) {
     // Qt's own options are written with one dash (-platform, -style).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Text::tr("Viewer for icons, cursors, bitmaps and metafiles."));
@@ -38,18 +77,13 @@ void declareOptions(QCommandLineParser &parser) {
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  Text::tr("A picture to show, or a folder to open."),
                                  QStringLiteral("[PATH]"));
-    // The options QApplication takes off the command line once it exists: known here, so the
-    // check before it neither refuses them nor takes their values for PATH.
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
-                             "geometry", "style", "stylesheet", "session", "qmljsdebugger"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    for (const QtOption &qt : QtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.valueName) option.setValueName(Text::tr(qt.valueName));
+        if (qt.description && qtOptions == QtOptionsInHelp::Listed)
+            option.setDescription(Text::tr(qt.description));
+        else
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
 }
@@ -71,7 +105,15 @@ std::optional<int> answerWithoutWindow(int argc, char **argv) {
     QCommandLineParser parser;
     declareOptions(parser);
     if (!parser.parse(app.arguments())) return usageError(parser, parser.errorText());
-    for (const char *answer : {"help", "help-all", "version"}) {
+    // Qt's --help-all would list the options of an application without windows; ours lists
+    // those the viewer takes.
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        QCommandLineParser all;
+        declareOptions(all, QtOptionsInHelp::Listed);
+        fputs(qPrintable(all.helpText()), stdout);
+        return 0;
+    }
+    for (const char *answer : {"help", "version"}) {
         if (!parser.isSet(QString::fromLatin1(answer))) continue;
         parser.process(app);  // prints and exits
         return 0;

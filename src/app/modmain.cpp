@@ -8,6 +8,7 @@
 #include "commandline.h"
 #include "common/artwork.h"
 #include "common/delay.h"
+#include "displaycheck.h"
 #include "forms.h"
 #include "frmsplash.h"
 #include "settings/creg.h"
@@ -66,7 +67,9 @@ int Main(int argc, char **argv) {
     QCoreApplication::setApplicationName(schema::Application);
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTAVO_VERSION));
     if (const std::optional<int> answered = answerWithoutWindow(argc, argv)) return *answered;
+    auto display = std::make_unique<DisplayCheck>();
     QApplication app(argc, argv);
+    display.reset();
     const FlushSettingsAtEnd flushSettings;
     installTranslations(app);
     QApplication::setOrganizationName(schema::Application);

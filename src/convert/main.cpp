@@ -124,8 +124,11 @@ std::unique_ptr<QGuiApplication> startFonts(int &argc, char **argv, qint64 memor
         qputenv("QT_QPA_PLATFORM_PLUGIN_PATH",
                 QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                                   QStringLiteral("/platforms")));
+    useOwnFontSetupWhereNeeded();
     uncapMemory();
+    const RuntimeFolderWatch runtimeFolders;
     auto gui = std::make_unique<QGuiApplication>(argc, argv);
+    runtimeFolders.removeMade();
     if (!capMemory(memoryBytes)) return nullptr;
     return gui;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "qtneeds.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <initializer_list>
 
@@ -57,6 +60,33 @@ bool needsFonts(const QByteArray &bytes) {
         default:
             return false;
     }
+}
+
+void useOwnFontSetupWhereNeeded() {
+    if (!qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") ||
+        QFile::exists(QStringLiteral("/etc/fonts/fonts.conf")))
+        return;
+    // No application exists yet to tell the program's folder.
+    const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                        QStringLiteral("/" PICTAVO_DATA_FROM_BIN "/fonts.conf");
+    if (QFile::exists(own)) qputenv("FONTCONFIG_FILE", QFile::encodeName(QDir::cleanPath(own)));
+}
+
+namespace {
+
+QStringList runtimeFolders() {
+    if (QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).isDir()) return {};
+    return QDir::temp().entryList({QStringLiteral("runtime-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+}  // namespace
+
+RuntimeFolderWatch::RuntimeFolderWatch() : m_before(runtimeFolders()) {}
+
+void RuntimeFolderWatch::removeMade() const {
+    // rmdir removes a folder only while it is empty.
+    for (const QString &name : runtimeFolders())
+        if (!m_before.contains(name)) QDir::temp().rmdir(name);
 }
 
 }  // namespace pictavo::convert

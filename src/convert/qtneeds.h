@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 #include "picture/formats.h"
 
@@ -18,5 +19,23 @@ bool needsImagePlugins(const QByteArray &bytes);
 // Text needs Qt's fonts: a WMF's or an EMF's text records, and an EMF's EMF+ comments, whose
 // font objects are made as they are read. A file that cannot be read needs none.
 bool needsFonts(const QByteArray &bytes);
+
+// Where the system's font setup (/etc/fonts) is out of reach, as in the sandbox file managers
+// run thumbnailers in, points fontconfig at the one installed with the program (the system's
+// fonts and font cache, the rules Debian enables by default): without it fontconfig scans every
+// font and reports each folder it cannot cache. A setup named in FONTCONFIG_FILE is kept.
+void useOwnFontSetupWhereNeeded();
+
+// Qt looks for a runtime folder as it starts and, where XDG_RUNTIME_DIR names none (a
+// thumbnailer's sandbox), makes runtime-USER in the temporary folder, left behind there. A
+// conversion needs none: the folders Qt made between construction and removeMade() go again.
+class RuntimeFolderWatch {
+public:
+    RuntimeFolderWatch();
+    void removeMade() const;
+
+private:
+    QStringList m_before;
+};
 
 }  // namespace pictavo::convert

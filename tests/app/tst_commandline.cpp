@@ -40,13 +40,14 @@ int checkedViewType(FrmView &view) {
     return -1;
 }
 
-// Runs the real program with no display at all.
-QProcess *runProgram(const QStringList &arguments) {
+// Runs the real program with no display at all, or with one named that cannot be reached.
+QProcess *runProgram(const QStringList &arguments, const QString &display = {}) {
     auto *process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // the English texts
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(PICTAVO_PROGRAM), arguments);
@@ -193,6 +194,39 @@ private slots:
         QCOMPARE(process->exitCode(), 0);
         QVERIFY2(QString::fromLocal8Bit(process->readAllStandardOutput()).contains(expected),
                  qPrintable(process->readAllStandardError()));
+    }
+
+    void helpAllListsTheOptionsTheViewerTakes() {
+        std::unique_ptr<QProcess> process(runProgram({QStringLiteral("--help-all")}));
+        QVERIFY(process->waitForFinished(30000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+        const QString help = QString::fromLocal8Bit(process->readAllStandardOutput());
+        for (const char *listed :
+             {"--platform <name>", "--style <style>", "--display <display>", "--reverse", "[PATH]"})
+            QVERIFY2(help.contains(QLatin1String(listed)), qPrintable(help));
+        QVERIFY2(!help.contains(QStringLiteral("qmljsdebugger")), qPrintable(help));
+        // What --help-all lists is taken: a style given the one-dash way starts nothing else.
+        std::unique_ptr<QProcess> check(runProgram({"-style", "Fusion", "--bogus"}));
+        QVERIFY(check->waitForFinished(30000));
+        QVERIFY(QString::fromLocal8Bit(check->readAllStandardError())
+                    .startsWith("Unknown option 'bogus'."));
+    }
+
+    void noDisplayIsOneSentence_data() {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("none named") << QString();
+        QTest::newRow("one that cannot be reached") << QStringLiteral(":4093");
+    }
+    void noDisplayIsOneSentence() {
+        QFETCH(QString, display);
+        std::unique_ptr<QProcess> process(runProgram({}, display));
+        QVERIFY(process->waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 1);
+        QCOMPARE(errors, QStringLiteral("Pictavo cannot start: no display can be reached "
+                                        "(DISPLAY or WAYLAND_DISPLAY).\n"));
     }
 
     void mistakesNeedNoDisplay_data() {

@@ -18,6 +18,7 @@
 
 #include "picture/picture.h"
 #include "picture/rasterpicture.h"
+#include "support/corpus.h"
 #include "support/encoders.h"
 #include "support/faultyfiles.h"
 #include "support/guitest.h"
@@ -86,10 +87,6 @@ bool isPng(const QByteArray &bytes) {
     return !QImage::fromData(bytes, "PNG").isNull();
 }
 
-QString corpus() {
-    return qEnvironmentVariable("PICTAVO_CORPUS");
-}
-
 }  // namespace
 
 class TestConvert : public QObject {
@@ -150,15 +147,20 @@ private slots:
     }
 
     void corpusConvertsOrIsRefused() {
-        if (corpus().isEmpty() || !QDir(corpus()).exists()) QSKIP("the shared corpus is absent");
+        PICTAVO_REQUIRE_CORPUS();
         int converted = 0;
-        for (const char *folder : {"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"}) {
-            for (const QString &path : filesIn(corpus() + u'/' + QLatin1String(folder))) {
-                checkAgainstLibrary(path, 128);
-                if (QTest::currentTestFailed()) return;
-                converted += QFile::exists(m_out.filePath(QStringLiteral("out.png")));
+        QSet<QString> seen;  // the extra set repeats the project's copy
+        for (const QString &root : testsupport::corpusRoots())
+            for (const char *folder : {"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"}) {
+                for (const QString &path : filesIn(root + u'/' + QLatin1String(folder))) {
+                    const QString name = QDir(root).relativeFilePath(path);
+                    if (seen.contains(name)) continue;
+                    seen.insert(name);
+                    checkAgainstLibrary(path, 128);
+                    if (QTest::currentTestFailed()) return;
+                    converted += QFile::exists(m_out.filePath(QStringLiteral("out.png")));
+                }
             }
-        }
         QVERIFY(converted > 100);
     }
 

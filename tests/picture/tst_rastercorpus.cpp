@@ -16,10 +16,6 @@ namespace {
 const QStringList kFolders = {QStringLiteral("bmp"), QStringLiteral("dib"), QStringLiteral("ico"),
                               QStringLiteral("cur")};
 
-QString corpus() {
-    return testsupport::corpusFolder();
-}
-
 QImage onWhite(const QImage &image) {
     QImage out(image.size(), QImage::Format_RGB32);
     out.fill(Qt::white);
@@ -66,29 +62,24 @@ private slots:
 };
 
 void TestRasterCorpus::goodFiles_data() {
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("name");
-    if (corpus().isEmpty() || !QDir(corpus()).exists()) return;
-    for (const QString &folder : kFolders)
-        for (const QString &name : QDir(corpus() + '/' + folder).entryList(QDir::Files, QDir::Name))
-            QTest::newRow(qPrintable(folder + '/' + name)) << folder << name;
+    testsupport::addCorpusRows(kFolders);
 }
 
 void TestRasterCorpus::goodFiles() {
     PICTAVO_REQUIRE_CORPUS();
-    QFETCH(QString, folder);
+    QFETCH(QString, root);
     QFETCH(QString, name);
-    const Picture::Loaded loaded = Picture::fromFile(corpus() + '/' + folder + '/' + name);
+    const Picture::Loaded loaded = Picture::fromFile(root + '/' + name);
     QVERIFY2(loaded.ok(), qPrintable(describe(loaded.error)));
     QCOMPARE(loaded.picture.kind(), PictureKind::Raster);
 
     const QString referencePath =
-        corpus() + QStringLiteral("/reference/") + folder + '/' + name + QStringLiteral(".png");
+        root + QStringLiteral("/reference/") + name + QStringLiteral(".png");
     if (!QFile::exists(referencePath)) return;
     QImage reference(referencePath);
     QVERIFY(!reference.isNull());
     QCOMPARE(loaded.picture.naturalSize(), reference.size());
-    const Quirk quirk = quirkOf(name);
+    const Quirk quirk = quirkOf(QFileInfo(name).fileName());
     if (quirk == Quirk::ReferenceDropsColours)
         reference = reference.convertToFormat(QImage::Format_RGB32);
     const QImage expected = onWhite(reference);
@@ -120,20 +111,18 @@ void TestRasterCorpus::goodFiles() {
 }
 
 void TestRasterCorpus::badFiles_data() {
-    QTest::addColumn<QString>("path");
-    if (corpus().isEmpty() || !QDir(corpus()).exists()) return;
-    const QDir bad(corpus() + QStringLiteral("/bad"));
-    const QStringList filters = {QStringLiteral("*.bmp"), QStringLiteral("*.dib"),
-                                 QStringLiteral("*.ico"), QStringLiteral("*.cur")};
-    for (const QString &name : bad.entryList(filters, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << bad.filePath(name);
+    testsupport::addCorpusRows({QStringLiteral("bad")},
+                               {QStringLiteral("*.bmp"), QStringLiteral("*.dib"),
+                                QStringLiteral("*.ico"), QStringLiteral("*.cur")});
 }
 
 // Refused with a reason, or opened and painted at a few sizes; the sanitizer build is what
 // catches a read of memory these files do not own.
 void TestRasterCorpus::badFiles() {
     PICTAVO_REQUIRE_CORPUS();
-    QFETCH(QString, path);
+    QFETCH(QString, root);
+    QFETCH(QString, name);
+    const QString path = root + '/' + name;
     const Picture::Loaded loaded = Picture::fromFile(path);
     if (!loaded.ok()) {
         QVERIFY(loaded.error != LoadError::None);

@@ -17,23 +17,17 @@ using namespace pictavo::testsupport;
 class TestCorpusViewer : public QObject {
     Q_OBJECT
 
-    static QString corpus() { return testsupport::corpusFolder(); }
-
 private slots:
     void everyFileSteppedThrough_data() {
-        QTest::addColumn<QString>("folder");
-        for (const char *folder : {"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"})
-            QTest::newRow(folder) << QString::fromLatin1(folder);
+        addCorpusFolderRows({"bmp", "dib", "ico", "cur", "wmf", "emf", "bad"});
     }
     void everyFileSteppedThrough() {
-        QFETCH(QString, folder);
-        const QString path = corpus() + u'/' + folder;
         PICTAVO_REQUIRE_CORPUS();
-        if (!QDir(path).exists()) QSKIP("this folder of the corpus is absent");
+        QFETCH(QString, folder);
         ViewerSession session;
         FrmView &view = session.view();
         view.menus().MnuZoom[5]->trigger();  // 800%: the largest painting
-        view.setIconPath(path);
+        view.setIconPath(folder);
         const int count = view.controls().File1->listCount();
         QVERIFY(count > 0);
         for (int i = 1; i < count; ++i) {
@@ -48,9 +42,8 @@ private slots:
     }
 
     void metafilePaintsAtTheZoom() {
-        const QString path = corpus() + QStringLiteral("/wmf");
         PICTAVO_REQUIRE_CORPUS();
-        if (!QDir(path).exists()) QSKIP("this folder of the corpus is absent");
+        const QString path = corpusFolder() + QStringLiteral("/wmf");
         ViewerSession session;
         FrmView &view = session.view();
         view.menus().MnuZoom[2]->trigger();  // 64 pixels

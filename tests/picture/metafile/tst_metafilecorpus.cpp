@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Every metafile of the shared corpus loads and paints, or is refused, without fault; a
+// Every metafile of the corpus loads and paints, or is refused, without fault; a
 // few are compared loosely with another player's rendering.
 #include <QDir>
 #include <QPainter>
@@ -11,10 +11,6 @@
 using namespace pictavo;
 
 namespace {
-QString corpus() {
-    return testsupport::corpusFolder();
-}
-
 constexpr int kGrid = 24;
 
 bool isInk(QRgb p) {
@@ -55,6 +51,10 @@ double overlap(const QList<double> &a, const QList<double> &b) {
     return high > 0 ? low / high : 1.0;
 }
 
+QString referenceOf(const QString &root, const QString &name) {
+    return root + QStringLiteral("/reference/") + name + QStringLiteral(".png");
+}
+
 QImage paintAt(const Picture &picture, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -75,23 +75,17 @@ private slots:
 };
 
 void TestMetafileCorpus::everyFile_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("mustLoad");
-    PICTAVO_REQUIRE_CORPUS();
-    const QStringList patterns{QStringLiteral("*.wmf"), QStringLiteral("*.emf")};
-    for (const QString &folder :
-         {QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("bad")}) {
-        const QDir dir(corpus() + u'/' + folder);
-        for (const QString &name : dir.entryList(patterns, QDir::Files, QDir::Name))
-            QTest::newRow(qPrintable(folder + u'/' + name))
-                << dir.filePath(name) << (folder != u"bad");
-    }
+    testsupport::addCorpusRows(
+        {QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("bad")},
+        {QStringLiteral("*.wmf"), QStringLiteral("*.emf")});
 }
 
 void TestMetafileCorpus::everyFile() {
-    QFETCH(QString, path);
-    QFETCH(bool, mustLoad);
-    const Picture::Loaded loaded = Picture::fromFile(path);
+    PICTAVO_REQUIRE_CORPUS();
+    QFETCH(QString, root);
+    QFETCH(QString, name);
+    const bool mustLoad = !name.startsWith(u"bad/");
+    const Picture::Loaded loaded = Picture::fromFile(root + u'/' + name);
     if (!loaded.ok()) {
         QVERIFY2(!mustLoad, qPrintable(describe(loaded.error)));
         QVERIFY(loaded.error != LoadError::None);
@@ -105,31 +99,22 @@ void TestMetafileCorpus::everyFile() {
         paintAt(loaded.picture, size);
 }
 
+// Every metafile that has a reference rendering.
 void TestMetafileCorpus::againstReference_data() {
-    QTest::addColumn<QString>("name");
-    PICTAVO_REQUIRE_CORPUS();
-    // Every metafile that has a reference rendering.
-    for (const QString &folder : {QStringLiteral("wmf"), QStringLiteral("emf")}) {
-        const QDir dir(corpus() + u'/' + folder);
-        for (const QString &name :
-             dir.entryList({QStringLiteral("*.") + folder}, QDir::Files, QDir::Name)) {
-            const QString row = folder + u'/' + name;
-            if (QFile::exists(corpus() + QStringLiteral("/reference/") + row +
-                              QStringLiteral(".png")))
-                QTest::newRow(qPrintable(row)) << row;
-        }
-    }
+    testsupport::addCorpusRows({QStringLiteral("wmf"), QStringLiteral("emf")},
+                               {QStringLiteral("*.wmf"), QStringLiteral("*.emf")},
+                               [](const QString &root, const QString &name) {
+                                   return QFile::exists(referenceOf(root, name));
+                               });
 }
 
 void TestMetafileCorpus::againstReference() {
+    PICTAVO_REQUIRE_CORPUS();
+    QFETCH(QString, root);
     QFETCH(QString, name);
-    const QString path = corpus() + u'/' + name;
-    const QString referencePath =
-        corpus() + QStringLiteral("/reference/") + name + QStringLiteral(".png");
-    if (!QFile::exists(path) || !QFile::exists(referencePath)) QSKIP("file or reference absent");
-    const Picture::Loaded loaded = Picture::fromFile(path);
+    const Picture::Loaded loaded = Picture::fromFile(root + u'/' + name);
     QVERIFY(loaded.ok());
-    const QImage reference(referencePath);
+    const QImage reference(referenceOf(root, name));
     QVERIFY(!reference.isNull());
     // Drawn so its ink is as wide as the reference's: strokes and text then have the
     // weight they have there.
@@ -175,10 +160,12 @@ void TestMetafileCorpus::againstReference() {
 }
 
 void TestMetafileCorpus::measureTellsDrawingsApart() {
+    PICTAVO_REQUIRE_CORPUS();
     // The comparison above means something only if unrelated drawings score low on it.
-    const QString path = corpus() + QStringLiteral("/wmf/libwmf__2doorvan.wmf");
-    const QString other = corpus() + QStringLiteral("/reference/wmf/libwmf__sample.wmf.png");
-    if (!QFile::exists(path) || !QFile::exists(other)) QSKIP("file or reference absent");
+    const QString path = testsupport::corpusFile(QStringLiteral("wmf/poi__santa.wmf"));
+    const QString other =
+        testsupport::corpusFile(QStringLiteral("reference/wmf/pillow__drawing.wmf.png"));
+    QVERIFY(!path.isEmpty() && !other.isEmpty());
     const Picture::Loaded loaded = Picture::fromFile(path);
     QVERIFY(loaded.ok());
     const double score = overlap(inkGrid(paintAt(loaded.picture, loaded.picture.naturalSize())),
