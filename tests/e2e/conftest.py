@@ -38,6 +38,13 @@ def wait_until(condition, timeout=15.0, what="condition"):
         time.sleep(0.1)
 
 
+def unquoted(value):
+    """A value as Qt reads it: the quotes that may surround it and its escapes undone."""
+    if len(value) >= 2 and value[0] == value[-1] == '"':
+        value = value[1:-1].encode("latin-1", "backslashreplace").decode("unicode_escape")
+    return value
+
+
 def walk(node):
     yield node
     for child in node["children"]:
@@ -289,7 +296,8 @@ class Pictavo:
         parser = configparser.ConfigParser(interpolation=None, strict=False)
         parser.optionxform = str
         parser.read(Path(self.env["XDG_CONFIG_HOME"]) / "Pictavo" / "Pictavo.ini")
-        return {unquote(section): {unquote(key): value for key, value in parser[section].items()}
+        return {unquote(section): {unquote(key): unquoted(value)
+                                   for key, value in parser[section].items()}
                 for section in parser.sections()}
 
     def quit(self):
@@ -302,7 +310,8 @@ class Pictavo:
         return self.process.returncode
 
     def activate_viewer(self):
-        return self.activate(self.viewer()["name"])
+        # The bus may miss a window for a moment while its menus are rebuilt.
+        return self.activate(wait_until(self.viewer, what="the viewer")["name"])
 
     def close(self):
         if self.process.poll() is None:
