@@ -187,6 +187,9 @@ class Pictavo:
                 return node
         return None
 
+    def wait_window(self, name):
+        return wait_until(lambda: self.window(name), what="window %r" % name)
+
     def window(self, name, partial=False):
         for node in self.windows():
             if node["name"] == name or (partial and name in node["name"]):

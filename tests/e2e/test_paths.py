@@ -94,7 +94,7 @@ def test_favourite_added_shows_in_menu_and_organizer(start, folder):
     app.keys("ctrl+f")  # the viewer's folder becomes a favourite
     wait_until(lambda: app.find(app.viewer(), role="menu item", name="Pictures"),
                what="the folder in the Favourit menu")
-    wait_until(lambda: app.find(app.window("Favourit Folders"), name=str(folder)),
+    wait_until(lambda: app.find(app.wait_window("Favourit Folders"), name=str(folder)),
                what="the folder in the organizer")
     assert app.quit() == 0
     assert app.settings()["Favourit"]["Fav0"] == str(folder)
@@ -104,9 +104,9 @@ def test_directory_dialog_adds_a_folder(start, folder):
     app = start(str(folder))
 
     def rows():
-        return len(app.find(app.window("Favourit Folders"), role="table cell"))
+        return len(app.find(app.wait_window("Favourit Folders"), role="table cell"))
     before = rows()
-    organizer = app.window("Favourit Folders")
+    organizer = app.wait_window("Favourit Folders")
     app.click_node(app.one(organizer, role="push button", name="Add New Favourite"))
     dialog = wait_until(lambda: [w for w in app.windows() if w["role"] == "dialog"],
                         what="the directory dialog")[0]

@@ -90,7 +90,7 @@ def test_tool_window_tips_show_without_focus(start, folder):
     app = start(str(folder))
     wait_until(lambda: map_state(app, ORGANIZER) == "IsViewable", what="the organizer")
     app.activate_viewer()
-    organizer = app.window(ORGANIZER)
+    organizer = app.wait_window(ORGANIZER)
     buttons = [n for n in walk(organizer) if n["role"] == "push button" and n["extents"]
                and n["description"]]
     assert buttons, "the organizer's toolbar has no buttons with tips"
