@@ -14,6 +14,24 @@
 
 using namespace pictavo;
 
+namespace {
+
+// Where a window designed at 5, 6 goes when the browser's place is stored as given.
+QRect restoredPlace(const QString &left, const QString &top) {
+    MemorySettingsStore store;
+    CReg reg(store);
+    reg.setTitle(QStringLiteral("Pictavo"));
+    reg.setSection(QStringLiteral("Browser"));
+    reg.SaveKey(QStringLiteral("Left"), left);
+    reg.SaveKey(QStringLiteral("Top"), top);
+    QWidget window;
+    window.setGeometry(5, 6, 100, 80);
+    RestoreFormPos(reg, QStringLiteral("Browser"), window);
+    return window.geometry();
+}
+
+}  // namespace
+
 class TestCommon : public QObject {
     Q_OBJECT
 private slots:
@@ -121,16 +139,9 @@ private slots:
     }
 
     void restoreKeepsDesignPositionForBadValues() {
-        MemorySettingsStore store;
-        CReg reg(store);
-        reg.setTitle(QStringLiteral("Pictavo"));
-        reg.setSection(QStringLiteral("Browser"));
-        reg.SaveKey(QStringLiteral("Top"), QStringLiteral("not a number"));
-        reg.SaveKey(QStringLiteral("Left"), QStringLiteral("1e300"));  // would overflow
-        QWidget window;
-        window.setGeometry(5, 6, 100, 80);
-        RestoreFormPos(reg, QStringLiteral("Browser"), window);
-        QCOMPARE(window.geometry().topLeft(), QPoint(5, 6));
+        // Not a number, and one that would overflow.
+        QCOMPARE(restoredPlace(QStringLiteral("1e300"), QStringLiteral("not a number")).topLeft(),
+                 QPoint(5, 6));
     }
 
     void titleBarKeptOnScreens_data() {
@@ -164,19 +175,11 @@ private slots:
     }
 
     void storedPlaceOffEveryScreenIsPulledBack() {
-        MemorySettingsStore store;
-        CReg reg(store);
-        reg.setTitle(QStringLiteral("Pictavo"));
-        reg.setSection(QStringLiteral("Browser"));
-        reg.SaveKey(QStringLiteral("Left"), QStringLiteral("-60000"));
-        reg.SaveKey(QStringLiteral("Top"), QStringLiteral("60000"));
-        QWidget window;
-        window.setGeometry(5, 6, 100, 80);
-        RestoreFormPos(reg, QStringLiteral("Browser"), window);
+        const QRect window = restoredPlace(QStringLiteral("-60000"), QStringLiteral("60000"));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(screen.intersected(window.geometry()).width() >= 64,
+        QVERIFY2(screen.intersected(window).width() >= 64,
                  qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
-        QVERIFY(window.geometry().top() <= screen.bottom());
+        QVERIFY(window.top() <= screen.bottom());
     }
 
     void minimisedWindowIsShownAgain() {
