@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Windows under a real window manager: where they come back, minimised tool windows,
 dialogs above tool windows, tips of a window without focus."""
-from conftest import wait_until, walk
+from conftest import ASIDE, wait_until, walk
 
 ORGANIZER = "Favourit Folders"
 
@@ -102,3 +102,103 @@ def test_tool_window_tips_show_without_focus(start, folder):
         return any(n["role"] == "tool tip" and "showing" in n["states"]
                    for n in app.windows()) or app.find(app.tree(), role="tool tip")
     wait_until(tip_showing, timeout=8, what="a tool tip over the organizer's toolbar")
+
+
+def unreadable_controls(app, window):
+    """Controls a screen reader cannot tell apart: showing, but with no name or no size."""
+    problems = []
+    for node in walk(window):
+        if "showing" not in node["states"]:
+            continue
+        role, box = node["role"], node["extents"]
+        if role in ("push button", "toggle button", "check box", "radio button", "combo box",
+                    "list", "tree", "table", "slider", "scroll bar", "text", "page tab"):
+            if not node["name"].strip():
+                problems.append("unnamed %s at %s" % (role, box))
+            if box and (box[2] <= 0 or box[3] <= 0):
+                problems.append("zero-size %s %r" % (role, node["name"]))
+    return problems
+
+
+def overlapping_labels(window):
+    boxes = [(n["name"], n["extents"]) for n in walk(window)
+             if n["role"] == "label" and "showing" in n["states"] and n["extents"]]
+    overlaps = []
+    for i, (name, (x, y, w, h)) in enumerate(boxes):
+        for other, (x2, y2, w2, h2) in boxes[i + 1:]:
+            if x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
+                overlaps.append((name, other))
+    return overlaps
+
+
+def test_every_window_reads_whole(start, folder, desktop):
+    config = desktop.scratch / "home" / ".config" / "Pictavo"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / "Pictavo.ini").write_text(ASIDE + "Dir0=%s\n" % folder)
+    app = start(str(folder / "alpha.ico"))
+    app.menu("View", "Multi Icon Browser")
+    app.wait_window("Multi Icon Browser")
+    for window in app.windows():
+        assert not unreadable_controls(app, window), (window["name"],
+                                                      unreadable_controls(app, window))
+    app.activate_viewer()
+    app.keys("ctrl+F1")
+    about = app.wait_window("About...")
+    assert not unreadable_controls(app, about)
+    assert not overlapping_labels(about), overlapping_labels(about)
+    names = [n["name"] for n in walk(about) if n["role"] == "label"]
+    assert len(names) == len(set(names)), names
+
+
+def test_separators_show_in_the_favourit_menu(start, folder, desktop):
+    config = desktop.scratch / "home" / ".config" / "Pictavo"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / "Pictavo.ini").write_text(
+        ASIDE + "[Favourit]\nFav0=<->\nFav1=%s\nFav2=<->\n" % folder)
+    app = start(str(folder))
+    bar = app.one(app.viewer(), role="menu bar")
+    menu = [n for n in bar["children"] if n["name"] == "Favourit"][0]
+    entries = [n["role"] for n in menu["children"][0]["children"]]
+    # The fixed items, the fixed line, then every stored entry: line, folder, line.
+    assert entries == ["menu item", "menu item", "separator", "separator", "menu item",
+                       "separator"], entries
+
+
+def test_pattern_is_used_as_typed(start, folder):
+    app = start(str(folder))
+    organizer = app.wait_window(ORGANIZER)
+    app.click_node(app.one(organizer, role="push button", name="Add New Favourite"))
+    dialog = wait_until(lambda: [w for w in app.windows() if w["role"] == "dialog"],
+                        what="the directory dialog")[0]
+    pattern = app.one(dialog, role="combo box", name="File pattern")
+    edit = app.one(pattern, role="text")
+    app.click_node(edit)
+    app.keys("ctrl+a")
+    app.type("*.b")
+    dialog = app.find(app.tree(), role="dialog")[0]
+    text = app.one(app.one(dialog, role="combo box", name="File pattern"), role="text")["text"]
+    assert text == "*.b", text
+    app.keys("Escape")
+
+
+def test_browser_frames_go_with_the_pointer(start, folder, desktop):
+    config = desktop.scratch / "home" / ".config" / "Pictavo"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / "Pictavo.ini").write_text(ASIDE + "Dir0=%s\n" % folder)
+    app = start(str(folder))
+    app.menu("View", "Multi Icon Browser")
+    slots = wait_until(lambda: [n for n in walk(app.wait_window("Multi Icon Browser"))
+                                if n["role"] == "push button" and ".ico" in n["name"]],
+                       what="slots with icons")
+    area = app.one(app.window("Multi Icon Browser"), role="image", name="Pictures")
+    x, y, width, height = area["extents"]
+    app.xdo("mousemove", "--sync", 5, 5)
+    before = app.screenshot().crop((x, y, x + width, y + height))
+    sx, sy, sw, sh = slots[0]["extents"]
+    app.xdo("mousemove", "--sync", sx + sw // 2, sy + sh // 2)
+    wait_until(lambda: app.screenshot().crop((x, y, x + width, y + height)) != before,
+               what="a raised frame")
+    # Straight out of the window, as a quick hand leaves it.
+    app.xdo("mousemove", "--sync", 5, 5)
+    wait_until(lambda: app.screenshot().crop((x, y, x + width, y + height)) == before,
+               what="the frame erased")
