@@ -166,9 +166,18 @@ class Pictavo:
         self.process = subprocess.Popen([str(PROGRAM), *args], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.probe = Probe(desktop.env)
-        wait_until(self.viewer, timeout=30, what="the viewer on the accessibility bus")
-        # Start-up is over when the splash has gone.
+        wait_until(self.viewer_now, timeout=30, what="the viewer on the accessibility bus")
+        # Start-up is over when the splash has gone and the windows stay as they are.
         wait_until(lambda: not self.window(SPLASH), timeout=30, what="the splash to close")
+        seen = [None]
+
+        def settled():
+            names = sorted(w["name"] for w in self.windows())
+            same = names == seen[0]
+            seen[0] = names
+            time.sleep(0.4)
+            return same
+        wait_until(settled, timeout=30, what="the windows to settle")
 
     # --- the accessibility bus
     def tree(self, path=()):
@@ -181,6 +190,10 @@ class Pictavo:
         return [w for w in tree["children"] if "visible" in w["states"]] if tree else []
 
     def viewer(self):
+        # The bus may miss a window for a moment while its menus are rebuilt.
+        return wait_until(self.viewer_now, what="the viewer")
+
+    def viewer_now(self):
         """The viewer's window: the one with the menu bar."""
         for node in self.windows():
             if any(child["role"] == "menu bar" for child in node["children"]):
@@ -313,8 +326,7 @@ class Pictavo:
         return self.process.returncode
 
     def activate_viewer(self):
-        # The bus may miss a window for a moment while its menus are rebuilt.
-        return self.activate(wait_until(self.viewer, what="the viewer")["name"])
+        return self.activate(self.viewer()["name"])
 
     def close(self):
         if self.process.poll() is None:

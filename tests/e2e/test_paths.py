@@ -73,7 +73,7 @@ def test_pen_draws_over_the_picture_and_clears(start, folder):
 
 def test_actual_size_window_follows_its_tick(start, folder):
     app = start(str(folder / "alpha.ico"))
-    assert app.window("Actual Size")
+    app.wait_window("Actual Size")
     app.activate_viewer()
     app.keys("ctrl+t")
     wait_until(lambda: not app.window("Actual Size"), what="the actual-size window closed")
@@ -125,7 +125,7 @@ def test_browser_hands_a_picture_to_the_viewer(start, folder, desktop):
     app = start(str(folder / "omega.wmf"))
     app.menu("View", "Multi Icon Browser")
     browser = wait_until(lambda: app.window("Multi Icon Browser"), what="the browser")
-    slots = wait_until(lambda: [n for n in walk(app.window("Multi Icon Browser"))
+    slots = wait_until(lambda: [n for n in walk(app.wait_window("Multi Icon Browser"))
                                 if n["role"] == "push button" and "beta" in n["name"].lower()],
                        what="a slot for beta.ico")
     assert browser
@@ -140,7 +140,7 @@ def test_options_are_stored_on_ok(start, folder):
     dialog = wait_until(lambda: app.window("General Options"), what="the options dialog")
     box = app.one(dialog, role="check box", name="Actual Size Window.")
     app.click_node(box)
-    app.click_node(app.one(app.window("General Options"), role="push button", name="OK"))
+    app.click_node(app.one(app.wait_window("General Options"), role="push button", name="OK"))
     wait_until(lambda: not app.window("General Options"), what="the dialog closed")
     expected = "0" if "checked" in box["states"] else "1"
     assert app.settings()["StartUp"]["Show Actual"] == expected

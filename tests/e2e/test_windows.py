@@ -190,7 +190,7 @@ def test_browser_frames_go_with_the_pointer(start, folder, desktop):
     slots = wait_until(lambda: [n for n in walk(app.wait_window("Multi Icon Browser"))
                                 if n["role"] == "push button" and ".ico" in n["name"]],
                        what="slots with icons")
-    area = app.one(app.window("Multi Icon Browser"), role="image", name="Pictures")
+    area = app.one(app.wait_window("Multi Icon Browser"), role="image", name="Pictures")
     x, y, width, height = area["extents"]
     app.xdo("mousemove", "--sync", 5, 5)
     before = app.screenshot().crop((x, y, x + width, y + height))
