@@ -295,6 +295,7 @@ private slots:
     // Seven 1 KB files of 5792 x 5792 pixels (128 MB each decoded) fill a page: the slots
     // keep their renderings, not the pictures.
     void slotsKeepOnlyTheirRenderings() {
+        if (ResidentCountsFreedMemory) QSKIP("AddressSanitizer keeps freed memory resident");
         const QString folder = m_dir->filePath(QStringLiteral("large"));
         QVERIFY(QDir().mkpath(folder));
         const QByteArray bitmap = largeRleBitmap(QSize(5792, 5792));

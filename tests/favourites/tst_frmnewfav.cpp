@@ -312,6 +312,7 @@ private slots:
     // Sixteen 1 KB bitmaps of 5792 x 5792 pixels (128 MB each decoded): the page keeps
     // sixteen box-sized renderings, not the pictures.
     void previewKeepsOnlyTheBoxes() {
+        if (ResidentCountsFreedMemory) QSKIP("AddressSanitizer keeps freed memory resident");
         QTemporaryDir dir;
         const QByteArray bitmap = largeRleBitmap(QSize(5792, 5792));
         QVERIFY(bitmap.size() < 1200);
