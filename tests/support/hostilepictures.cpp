@@ -82,13 +82,13 @@ QByteArray largeRleBitmap(QSize size) {
     QImage tiny(1, 1, QImage::Format_Indexed8);
     tiny.setColorTable({qRgb(30, 90, 200)});
     tiny.fill(0);
-    DibSpec spec;
-    spec.bits = 8;
-    spec.compression = DibSpec::Compression::Rle8;
-    spec.palette = {qRgb(30, 90, 200)};
-    spec.paletteEntries = 256;
-    spec.rawBits = QByteArray("\x00\x01", 2);  // end of bitmap: every pixel keeps colour 0
-    QByteArray bmp = encodeBmp(tiny, spec);
+    DibSpec layout;
+    layout.bits = 8;
+    layout.compression = DibSpec::Compression::Rle8;
+    layout.palette = {qRgb(30, 90, 200)};
+    layout.paletteEntries = 256;
+    layout.rawBits = QByteArray("\x00\x01", 2);  // end of bitmap: every pixel keeps colour 0
+    QByteArray bmp = encodeBmp(tiny, layout);
     // The file header (14 bytes), then the info header: width at 4, height at 8.
     for (const auto &[at, value] : {std::pair{18, size.width()}, std::pair{22, size.height()}})
         for (int i = 0; i < 4; ++i) bmp[at + i] = char(quint32(value) >> (8 * i));
