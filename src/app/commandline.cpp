@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
-#include "common/abovetoolwindows.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "common/abovetoolwindows.h"
 #include "common/paths.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"

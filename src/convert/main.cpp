@@ -14,7 +14,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 
 #include "files/filewriter.h"
 #include "limits.h"
@@ -112,7 +111,7 @@ QString systemReadError(const QString &input) {
     const bool failed = fd < 0 || (::read(fd, &byte, 1) < 0 && errno != EAGAIN);
     const int error = errno;
     if (fd >= 0) ::close(fd);
-    return failed ? QString::fromLocal8Bit(std::generic_category().message(error)) : QString();
+    return failed ? systemErrorText(error) : QString();
 }
 
 // Fonts need a GUI application; without a display it runs offscreen. Its platform plugin

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "frmoption.h"
-#include "common/abovetoolwindows.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 
+#include "common/abovetoolwindows.h"
 #include "common/twips.h"
 #include "common/widgetvalues.h"
 #include "settings/conversions.h"

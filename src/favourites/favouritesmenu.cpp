@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "favouritesmenu.h"
-#include "common/abovetoolwindows.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 
+#include "common/abovetoolwindows.h"
 #include "common/paths.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"

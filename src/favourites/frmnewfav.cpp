@@ -16,9 +16,9 @@
 #include "common/folderscan.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
-#include "controls/comboboxnames.h"
 #include "controls/drivelist.h"
 #include "controls/folderlist.h"
+#include "controls/namedcombobox.h"
 #include "previewframe.h"
 
 namespace pictavo {

@@ -14,10 +14,6 @@ namespace pictavo {
 
 namespace {
 
-QString systemText(int error) {
-    return QString::fromLocal8Bit(std::generic_category().message(error));
-}
-
 // The file a name finally stands for: a link is followed, so the link itself is kept.
 QByteArray finalTarget(const QString &path) {
     const QFileInfo info(path);
@@ -34,6 +30,10 @@ QByteArray temporaryName(const QByteArray &target) {
 }
 
 }  // namespace
+
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::generic_category().message(error));
+}
 
 int FileSystem::open(const char *path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
@@ -77,15 +77,15 @@ QString FileWriter::replace(const QByteArray &target, const QByteArray &bytes) c
         fd = m_fs->open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return systemText(errno);
+    if (fd < 0) return systemErrorText(errno);
 
     QString error = writeTo(fd, bytes);
-    if (error.isEmpty() && m_fs->fsync(fd) != 0) error = systemText(errno);
+    if (error.isEmpty() && m_fs->fsync(fd) != 0) error = systemErrorText(errno);
     // Some file systems report a failed write only when the file is closed.
     const QString closing = closed(fd);
     if (error.isEmpty()) error = closing;
     if (error.isEmpty() && m_fs->rename(temporary.constData(), target.constData()) != 0)
-        error = systemText(errno);
+        error = systemErrorText(errno);
     if (!error.isEmpty()) {
         ::unlink(temporary.constData());
         return error;
@@ -105,7 +105,7 @@ QString FileWriter::replace(const QByteArray &target, const QByteArray &bytes) c
 QString FileWriter::writeThrough(const QByteArray &target, const QByteArray &bytes) const {
     // A pipe waits here for its reader, as any program writing to it would.
     const int fd = m_fs->open(target.constData(), O_WRONLY | O_CLOEXEC, 0);
-    if (fd < 0) return systemText(errno);
+    if (fd < 0) return systemErrorText(errno);
     const QString error = writeTo(fd, bytes);
     const QString closing = closed(fd);
     return error.isEmpty() ? closing : error;
@@ -117,8 +117,8 @@ QString FileWriter::writeTo(int fd, const QByteArray &bytes) const {
     while (left > 0) {
         const ssize_t written = m_fs->write(fd, data, size_t(left));
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return systemText(errno);
-        if (written == 0) return systemText(ENOSPC);
+        if (written < 0) return systemErrorText(errno);
+        if (written == 0) return systemErrorText(ENOSPC);
         data += written;
         left -= written;
     }
@@ -126,7 +126,7 @@ QString FileWriter::writeTo(int fd, const QByteArray &bytes) const {
 }
 
 QString FileWriter::closed(int fd) const {
-    return m_fs->close(fd) == 0 ? QString() : systemText(errno);
+    return m_fs->close(fd) == 0 ? QString() : systemErrorText(errno);
 }
 
 }  // namespace pictavo

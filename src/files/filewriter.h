@@ -11,6 +11,9 @@
 
 namespace pictavo {
 
+// The system's own words for an errno value ("No space left on device").
+QString systemErrorText(int error);
+
 // The system calls a write goes through. Tests put in one that fails where a full disk, a
 // read-only folder or a failing device would.
 class FileSystem {

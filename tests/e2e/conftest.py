@@ -106,6 +106,15 @@ class Desktop:
                 self.display, [p.poll() for p in self.processes],
                 (scratch / "openbox.log").read_text(errors="replace")[-2000:]))
 
+    @property
+    def settings_file(self):
+        return self.scratch / "home" / ".config" / "Pictavo" / "Pictavo.ini"
+
+    def write_settings(self, text):
+        """The settings file a user brings to the next start."""
+        self.settings_file.parent.mkdir(parents=True, exist_ok=True)
+        self.settings_file.write_text(text)
+
     def _start_window_manager(self):
         # openbox now and then gives up at once on a server that has just started; a second
         # start takes.
@@ -359,10 +368,8 @@ def start(desktop, request):
     runs = []
 
     def launch(*args):
-        settings = desktop.scratch / "home" / ".config" / "Pictavo" / "Pictavo.ini"
-        if not settings.exists():
-            settings.parent.mkdir(parents=True, exist_ok=True)
-            settings.write_text(ASIDE)
+        if not desktop.settings_file.exists():
+            desktop.write_settings(ASIDE)
         run = Pictavo(desktop, args)
         runs.append(run)
         request.node.pictavo = run

@@ -119,9 +119,7 @@ def test_directory_dialog_adds_a_folder(start, folder):
 
 
 def test_browser_hands_a_picture_to_the_viewer(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
-    (config / "Pictavo.ini").write_text(ASIDE + "Dir0=%s\n" % folder)
+    desktop.write_settings(ASIDE + "Dir0=%s\n" % folder)
     app = start(str(folder / "omega.wmf"))
     app.menu("View", "Multi Icon Browser")
     browser = wait_until(lambda: app.window("Multi Icon Browser"), what="the browser")

@@ -22,9 +22,7 @@ def test_viewer_comes_back_where_it_was_left_run_after_run(start, folder):
 
 
 def test_stored_places_off_every_screen_are_pulled_back(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
-    (config / "Pictavo.ini").write_text(
+    desktop.write_settings(
         "[StartUp]\nLeft=-60000\nTop=60000\nDir=%s\n"
         "[Favourit Folder]\nLeft=60000\nTop=-60000\n" % folder)
     app = start()
@@ -71,10 +69,8 @@ def test_minimised_organizer_comes_back_with_its_tick(start, folder):
 
 
 def test_message_box_sits_above_the_organizer(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
     gone = folder.parent / "gone"
-    (config / "Pictavo.ini").write_text(
+    desktop.write_settings(
         "[StartUp]\nDir=%s\n[Favourit]\nFav0=%s\n" % (folder, gone))
     app = start()
     wait_until(lambda: map_state(app, ORGANIZER) == "IsViewable", what="the organizer")
@@ -132,9 +128,7 @@ def overlapping_labels(window):
 
 
 def test_every_window_reads_whole(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
-    (config / "Pictavo.ini").write_text(ASIDE + "Dir0=%s\n" % folder)
+    desktop.write_settings(ASIDE + "Dir0=%s\n" % folder)
     app = start(str(folder / "alpha.ico"))
     app.menu("View", "Multi Icon Browser")
     app.wait_window("Multi Icon Browser")
@@ -151,9 +145,7 @@ def test_every_window_reads_whole(start, folder, desktop):
 
 
 def test_separators_show_in_the_favourit_menu(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
-    (config / "Pictavo.ini").write_text(
+    desktop.write_settings(
         ASIDE + "[Favourit]\nFav0=<->\nFav1=%s\nFav2=<->\n" % folder)
     app = start(str(folder))
     bar = app.one(app.viewer(), role="menu bar")
@@ -182,9 +174,7 @@ def test_pattern_is_used_as_typed(start, folder):
 
 
 def test_browser_frames_go_with_the_pointer(start, folder, desktop):
-    config = desktop.scratch / "home" / ".config" / "Pictavo"
-    config.mkdir(parents=True, exist_ok=True)
-    (config / "Pictavo.ini").write_text(ASIDE + "Dir0=%s\n" % folder)
+    desktop.write_settings(ASIDE + "Dir0=%s\n" % folder)
     app = start(str(folder))
     app.menu("View", "Multi Icon Browser")
     slots = wait_until(lambda: [n for n in walk(app.wait_window("Multi Icon Browser"))

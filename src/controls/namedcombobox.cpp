@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comboboxnames.h"
+#include "namedcombobox.h"
 
 #include "accessibility.h"
 
