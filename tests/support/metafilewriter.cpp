@@ -691,6 +691,28 @@ void EmfPlusWriter::compressedImage(int id, const QByteArray &file) {
     record(0x4008, quint16(5 << 8 | id), d);
 }
 
+void EmfPlusWriter::rawBitmap(int id, QSize size, quint32 pixelFormat, int stride,
+                              const QByteArray &pixels, const QList<QRgb> &palette) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 1u, quint32(size.width()), quint32(size.height()),
+                      quint32(stride), pixelFormat, 0u})
+        put32(d, v);
+    if (pixelFormat & 0x00010000) {
+        put32(d, 0);
+        put32(d, quint32(palette.size()));
+        for (QRgb c : palette) put32(d, c);
+    }
+    d.append(pixels);
+    record(0x4008, quint16(5 << 8 | id), d);
+}
+
+void EmfPlusWriter::metafileImage(int id, int type, const QByteArray &metafile) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 2u, quint32(type), quint32(metafile.size())}) put32(d, v);
+    d.append(metafile);
+    record(0x4008, quint16(5 << 8 | id), d);
+}
+
 QByteArray EmfPlusWriter::imageObject(const QImage &image) {
     const QImage argbImage = image.convertToFormat(QImage::Format_ARGB32);
     QByteArray d;
@@ -800,6 +822,15 @@ void EmfPlusWriter::drawImage(int imageId, const QRectF &source, const QRectF &d
     record(0x401A, quint16(imageId), d);
 }
 
+void EmfPlusWriter::drawImagePoints(int imageId, const QRectF &source, const QPolygonF &corners) {
+    QByteArray d;
+    put32(d, 0xFFFFFFFFu);  // no image attributes
+    put32(d, 2);            // source in pixels
+    for (qreal v : {source.x(), source.y(), source.width(), source.height()}) putFloat(d, float(v));
+    putPointsF(d, corners);
+    record(0x401B, quint16(imageId), d);
+}
+
 void EmfPlusWriter::save(quint32 index) {
     QByteArray d;
     put32(d, index);
@@ -817,6 +848,18 @@ QByteArray EmfPlusWriter::take() {
 }
 
 // ---- samples ----
+
+QByteArray pictureOfMetafile(QSize size, int type, const QByteArray &metafile,
+                             const QRectF &source) {
+    EmfWriter e(size);
+    EmfPlusWriter plus;
+    plus.header(false);
+    plus.metafileImage(0, type, metafile);
+    plus.drawImage(0, source, QRectF(QPointF(0, 0), QSizeF(size)));
+    plus.endOfFile();
+    e.emfPlus(plus.take());
+    return e.finish();
+}
 
 QByteArray halvesEmf(QColor colour, int idleRecords) {
     constexpr quint32 NullPen = 0x80000008;

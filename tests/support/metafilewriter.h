@@ -219,6 +219,12 @@ public:
     void bitmap(int id, const QImage &image);  // 32-bit ARGB pixel data
     // An image object holding a compressed file (PNG, JPEG...) as it is.
     void compressedImage(int id, const QByteArray &file);
+    // Raw pixels in an EMF+ pixel format: rows of stride bytes from the top, after the
+    // palette the indexed formats carry.
+    void rawBitmap(int id, QSize size, quint32 pixelFormat, int stride, const QByteArray &pixels,
+                   const QList<QRgb> &palette = {});
+    // An image object holding a metafile: 1 WMF, 2 placeable WMF, 3 EMF, 4 EMF+ only, 5 dual.
+    void metafileImage(int id, int type, const QByteArray &metafile);
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
     void fillRectsWith(int brushId, const QList<QRectF> &rects);
@@ -231,6 +237,8 @@ public:
     void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout,
                     int formatId = -1);
     void drawImage(int imageId, const QRectF &source, const QRectF &dest);
+    // The source placed on a parallelogram: its top left, top right and bottom left corners.
+    void drawImagePoints(int imageId, const QRectF &source, const QPolygonF &corners);
     void translate(qreal dx, qreal dy) { floats(0x402D, 0, {dx, dy}); }
     void setClipRect(const QRectF &rect, int combineMode) {
         floats(0x4032, quint16(combineMode << 8),
@@ -251,6 +259,12 @@ private:
 // A 100 x 100 EMF filled in the colour on the left, then the given number of records that
 // draw nothing, then filled on the right: a playback cut short shows the left half alone.
 QByteArray halvesEmf(QColor colour, int idleRecords);
+
+// A size-unit EMF+ only picture that draws the metafile over all of it through an image
+// object of the given metafile type (as EmfPlusWriter::metafileImage takes it), its
+// source the rectangle given; applied again, pictures nest.
+QByteArray pictureOfMetafile(QSize size, int type, const QByteArray &metafile,
+                             const QRectF &source);
 
 // Sample pictures for the program's samples folder: (file name, bytes).
 QList<QPair<QString, QByteArray>> sampleMetafiles();
