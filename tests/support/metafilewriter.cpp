@@ -658,7 +658,7 @@ void EmfPlusWriter::arrowPen(int id, qreal width, QColor colour, QSizeF arrow) {
     record(0x4008, quint16(2 << 8 | id), d);
 }
 
-void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
+QByteArray EmfPlusWriter::pathObject(const QPolygonF &polygon, bool closed) {
     QByteArray d;
     for (quint32 v : {kPlusVersion, quint32(polygon.size()), 0u}) put32(d, v);
     for (const QPointF &p : polygon) {
@@ -666,8 +666,52 @@ void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
         putFloat(d, float(p.y()));
     }
     for (qsizetype i = 0; i < polygon.size(); ++i)
-        d.append(char(i == 0 ? 0 : i + 1 == polygon.size() ? 0x81 : 1));
-    record(0x4008, quint16(3 << 8 | id), d);
+        d.append(char(i == 0 ? 0 : i + 1 == polygon.size() && closed ? 0x81 : 1));
+    padTo4(d);
+    return d;
+}
+
+void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
+    record(0x4008, quint16(3 << 8 | id), pathObject(polygon, true));
+}
+
+void EmfPlusWriter::customCapPen(int id, qreal width, QColor colour, const QPolygonF &capPath,
+                                 bool filled, qreal inset) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 0u, 0x1000u, 0u}) put32(d, v);  // a custom end cap
+    putFloat(d, float(width));
+    QByteArray cap;
+    for (quint32 v : {kPlusVersion, 0u, filled ? 1u : 2u, 0u}) put32(cap, v);  // paths, flat
+    putFloat(cap, float(inset));
+    for (quint32 v : {0u, 0u, 0u}) put32(cap, v);  // flat, flat, miter
+    for (qreal v : {10.0, 1.0, 0.0, 0.0, 0.0, 0.0}) putFloat(cap, float(v));
+    const QByteArray path = pathObject(capPath, filled);
+    put32(cap, quint32(path.size()));
+    cap.append(path);
+    put32(d, quint32(cap.size()));
+    d.append(cap);
+    for (quint32 v : {kPlusVersion, 0u, argb(colour)}) put32(d, v);
+    record(0x4008, quint16(2 << 8 | id), d);
+}
+
+void EmfPlusWriter::linearGradientBrush(int id, const QRectF &rect, QColor start, QColor end,
+                                        const QList<QPair<qreal, QColor>> &presets,
+                                        const QList<QPair<qreal, qreal>> &factors) {
+    QByteArray d;
+    const quint32 flags = !presets.isEmpty() ? 0x04u : !factors.isEmpty() ? 0x08u : 0u;
+    for (quint32 v : {kPlusVersion, 4u, flags, 0u}) put32(d, v);  // tiled
+    for (qreal v : {rect.x(), rect.y(), rect.width(), rect.height()}) putFloat(d, float(v));
+    for (quint32 v : {argb(start), argb(end), 0u, 0u}) put32(d, v);
+    if (!presets.isEmpty()) {
+        put32(d, quint32(presets.size()));
+        for (const auto &preset : presets) putFloat(d, float(preset.first));
+        for (const auto &preset : presets) put32(d, argb(preset.second));
+    } else if (!factors.isEmpty()) {
+        put32(d, quint32(factors.size()));
+        for (const auto &factor : factors) putFloat(d, float(factor.first));
+        for (const auto &factor : factors) putFloat(d, float(factor.second));
+    }
+    record(0x4008, quint16(1 << 8 | id), d);
 }
 
 void EmfPlusWriter::font(int id, qreal emPixels, const QString &family) {

@@ -206,6 +206,15 @@ public:
     void pen(int id, qreal width, QColor colour);
     // A pen whose lines end in a filled arrow of this width and length, in pen widths.
     void arrowPen(int id, qreal width, QColor colour, QSizeF arrow);
+    // A pen whose lines end in a custom cap of pen widths (y on past the end): the polygon
+    // filled, or stroked as an open line, and the line stopped inset short of the end.
+    void customCapPen(int id, qreal width, QColor colour, const QPolygonF &cap, bool filled,
+                      qreal inset);
+    // A linear gradient left to right across rect, with preset colours or blend factors
+    // (position, factor of the way from start to end) when given.
+    void linearGradientBrush(int id, const QRectF &rect, QColor start, QColor end,
+                             const QList<QPair<qreal, QColor>> &presets = {},
+                             const QList<QPair<qreal, qreal>> &factors = {});
     // A texture of the image, a pixel per world unit; wrap mode 0 tiles, 1-3 flip.
     void textureBrush(int id, const QImage &image, int wrapMode,
                       const QTransform &transform = QTransform());
@@ -253,6 +262,7 @@ private:
     void floats(quint16 type, quint16 flags, const QList<qreal> &values);
     void fillRects(quint32 brush, quint16 flags, const QList<QRectF> &rects);
     static QByteArray imageObject(const QImage &image);
+    static QByteArray pathObject(const QPolygonF &polygon, bool closed);
     QByteArray m_records;
 };
 

@@ -114,6 +114,16 @@ enum PlusBrushType : quint32 {
     BrushLinearGradient,
 };
 
+enum PlusBrushDataFlag : quint32 {
+    BrushDataPath = 0x01,
+    BrushDataTransform = 0x02,
+    BrushDataPresetColours = 0x04,
+    BrushDataBlendFactorsH = 0x08,
+    BrushDataBlendFactorsV = 0x10,
+};
+
+enum PlusStringFormatFlag : quint32 { StringFormatNoWrap = 0x1000, StringFormatNoClip = 0x4000 };
+
 enum PlusImageType : quint32 { ImageTypeBitmap = 1, ImageTypeMetafile };
 enum PlusBitmapDataType : quint32 { BitmapDataTypePixel = 0, BitmapDataTypeCompressed };
 enum PlusMetafileType : quint32 {
@@ -243,17 +253,19 @@ constexpr qreal kMaxCoordinate = 1e7;
 
 struct PlusBrush {
     QBrush brush;
-    std::optional<QPainterPath> area;  // world units; where a path gradient paints
+    std::optional<QPainterPath> area;  // world units; where it may paint, when limited
 };
-// An adjustable arrow at a line's end, in pen widths.
-struct ArrowCap {
-    qreal width = 0, height = 0, inset = 0;
-    bool filled = true;
+// A custom cap on a line's end, in pen widths, laid out with its origin on the end and y
+// growing on past it: what is filled in the pen's brush, what is stroked with the pen, and
+// how far back from the end the line stops beneath it.
+struct CustomCap {
+    QPainterPath fill, outline;
+    qreal inset = 0;
 };
 struct PlusPen {
     QPen pen;
     qreal width = 0;  // world units; 0 for one device pixel
-    std::optional<ArrowCap> startArrow, endArrow;
+    std::optional<CustomCap> startCap, endCap;
 };
 struct PlusFont {
     qreal emSize = 12;
@@ -262,7 +274,7 @@ struct PlusFont {
 };
 struct PlusFormat {
     int align = 0, lineAlign = 0;
-    bool noWrap = false;
+    bool noWrap = false, noClip = false;
 };
 // A metafile held in an image object, scanned once; drawn afresh each time it is placed.
 struct EmbeddedMetafile {
@@ -608,6 +620,34 @@ QImage textureTile(const QImage &image, quint32 wrapMode) {
     return tile;
 }
 
+// A gradient's stops from its preset colours or blend factors at p: a count, the positions,
+// then as many colours, or factors of the way from one colour to the other. Positions run
+// the other way when reversed. Empty when the table is unsound.
+QGradientStops blendStops(const Record &r, qint64 p, bool presets, QColor from, QColor to,
+                          bool reversed) {
+    const qint64 count = r.u32(p);
+    if (count < 2 || count > 256 || !r.hasArray(p + 4, 2 * count, 4)) return {};
+    const auto mix = [&](qreal f) {
+        const auto channel = [f](qreal a, qreal b) { return a + f * (b - a); };
+        return QColor::fromRgbF(
+            channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+    };
+    QGradientStops stops;
+    for (qint64 i = 0; i < count; ++i) {
+        const qreal at = std::isfinite(r.f32(p + 4 + 4 * i)) ? r.f32(p + 4 + 4 * i) : 0;
+        const qreal position = std::clamp<qreal>(reversed ? 1 - at : at, 0, 1);
+        const qint64 value = p + 4 + 4 * (count + i);
+        const qreal factor = std::isfinite(r.f32(value)) ? r.f32(value) : 0;
+        stops.append(
+            {position, presets ? argb(r.u32(value)) : mix(std::clamp<qreal>(factor, 0, 1))});
+    }
+    std::stable_sort(
+        stops.begin(), stops.end(),
+        [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
+    return stops;
+}
+
 // A path gradient as a radial one: from the centre point out to the ellipse that bounds
 // the boundary, in the centre colour, then the blend or preset colours, then the first
 // surrounding colour. It paints only inside its boundary.
@@ -648,27 +688,11 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
     gradient.setColorAt(0, centreColour);
     gradient.setColorAt(1, surround);
     // Preset colours and blend factors count from the boundary (0) in to the centre (1).
-    const qint64 count = r.u32(p);
-    if ((flags & 0x0C) && count >= 2 && count <= 256 && r.hasArray(p + 4, 2 * count, 4)) {
-        QGradientStops stops;
-        const auto blend = [&](qreal f) {
-            const auto mix = [f](qreal a, qreal b) { return a + f * (b - a); };
-            return QColor::fromRgbF(mix(surround.redF(), centreColour.redF()),
-                                    mix(surround.greenF(), centreColour.greenF()),
-                                    mix(surround.blueF(), centreColour.blueF()),
-                                    mix(surround.alphaF(), centreColour.alphaF()));
-        };
-        for (qint64 i = 0; i < count; ++i) {
-            const qreal position = std::clamp<qreal>(1 - r.f32(p + 4 + 4 * i), 0, 1);
-            const qint64 value = p + 4 + 4 * (count + i);
-            const qreal factor = std::isfinite(r.f32(value)) ? r.f32(value) : 0;
-            stops.append({position, flags & 0x04 ? argb(r.u32(value))
-                                                 : blend(std::clamp<qreal>(factor, 0, 1))});
-        }
-        std::sort(stops.begin(), stops.end(),
-                  [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
-        gradient.setStops(stops);
-    }
+    if (flags & (BrushDataPresetColours | BrushDataBlendFactorsH))
+        if (const QGradientStops stops =
+                blendStops(r, p, flags & BrushDataPresetColours, surround, centreColour, true);
+            !stops.isEmpty())
+            gradient.setStops(stops);
     QBrush brush(gradient);
     brush.setTransform(QTransform::fromScale(radius.x(), radius.y()) *
                        QTransform::fromTranslate(box.center().x(), box.center().y()) * transform);
@@ -679,9 +703,9 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
 PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
     const quint32 type = r.u32(at + 4);
     switch (type) {
-        case 0:
+        case BrushSolidColour:
             return {QBrush(argb(r.u32(at + 8))), {}};
-        case 1: {
+        case BrushHatchFill: {
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
@@ -689,28 +713,39 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
             return {QBrush(argb(r.u32(at + 12)), style < 6 ? hatches[style] : Qt::Dense4Pattern),
                     {}};
         }
-        case 2: {  // texture: the optional transform, then the image; a pixel per world unit
+        case BrushTextureFill: {
+            // The optional transform, then the image; a pixel per world unit.
             const quint32 flags = r.u32(at + 8);
-            const qint64 imageAt = at + 16 + (flags & 0x02 ? 24 : 0);
+            const qint64 imageAt = at + 16 + (flags & BrushDataTransform ? 24 : 0);
             const QImage image = tileImage(imageObject(r, imageAt, canvas), canvas);
             if (image.isNull()) return {QBrush(Qt::gray), {}};
             QBrush brush(textureTile(image, r.u32(at + 12)));
-            if (flags & 0x02)
+            if (flags & BrushDataTransform)
                 if (const QTransform t = matrix(r, at + 16); saneTransform(t))
                     brush.setTransform(t);
             return {brush, {}};
         }
-        case 3:
+        case BrushPathGradient:
             return pathGradient(r, at);
-        case 4: {
+        case BrushLinearGradient: {
+            const quint32 flags = r.u32(at + 8);
             const QRectF box = rectF(r, at + 16);
+            const QColor start = argb(r.u32(at + 32)), end = argb(r.u32(at + 36));
             QLinearGradient gradient(box.topLeft(), QPointF(box.right(), box.top()));
-            gradient.setColorAt(0, argb(r.u32(at + 32)));
-            gradient.setColorAt(1, argb(r.u32(at + 36)));
+            gradient.setColorAt(0, start);
+            gradient.setColorAt(1, end);
             gradient.setSpread(r.u32(at + 12) == 0 ? QGradient::RepeatSpread
                                                    : QGradient::PadSpread);
+            // The transform, then the preset colours or the blend factors (one axis's: a
+            // linear gradient blends along one).
+            const qint64 blendAt = at + 48 + (flags & BrushDataTransform ? 24 : 0);
+            if (flags & (BrushDataPresetColours | BrushDataBlendFactorsH | BrushDataBlendFactorsV))
+                if (const QGradientStops stops =
+                        blendStops(r, blendAt, flags & BrushDataPresetColours, start, end, false);
+                    !stops.isEmpty())
+                    gradient.setStops(stops);
             QBrush brush(gradient);
-            if (r.u32(at + 8) & 0x02) {  // a transform follows the fixed part
+            if (flags & BrushDataTransform) {
                 const QTransform t = matrix(r, at + 48);
                 if (saneTransform(t)) brush.setTransform(t);
             }
@@ -721,34 +756,81 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
     }
 }
 
-// A custom line cap: only the adjustable arrow is drawn.
-std::optional<ArrowCap> arrowCap(const Record &r, qint64 at) {
-    if (r.u32(at + 4) != 1 || !r.has(at + 8, 36)) return std::nullopt;
-    const auto size = [&](qint64 offset) {
-        const qreal v = r.f32(offset);
-        return std::isfinite(v) ? std::clamp<qreal>(v, 0, 100) : 0;
-    };
-    const qreal scale = size(at + 40) > 0 ? size(at + 40) : 1;
-    ArrowCap cap;
-    cap.width = size(at + 8) * scale;
-    cap.height = size(at + 12) * scale;
-    cap.inset = size(at + 16) * scale;
-    cap.filled = r.u32(at + 20) != 0;
-    if (cap.width <= 0 || cap.height <= 0) return std::nullopt;
+enum PlusCustomCapType : quint32 { CustomCapDefault = 0, CustomCapAdjustableArrow };
+enum PlusCustomCapFlag : quint32 { CustomCapFillPath = 0x1, CustomCapLinePath = 0x2 };
+
+// A size in a cap's data, kept to what a cap of pen widths can sensibly be.
+qreal capSize(const Record &r, qint64 at) {
+    const qreal v = r.f32(at);
+    return std::isfinite(v) ? std::clamp<qreal>(v, 0, 100) : 0;
+}
+
+// An adjustable arrow: its tip on the line's end, its wings a height back; a filled one
+// hides the line up to its notch.
+std::optional<CustomCap> arrowCap(const Record &r, qint64 at) {
+    if (!r.has(at + 8, 36)) return std::nullopt;
+    const qreal width = capSize(r, at + 8), height = capSize(r, at + 12),
+                inset = std::min(capSize(r, at + 16), height);
+    const bool filled = r.u32(at + 20) != 0;
+    const qreal scale = capSize(r, at + 40) > 0 ? capSize(r, at + 40) : 1;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    QPainterPath head;
+    head.addPolygon(QPolygonF({QPointF(0, 0), QPointF(width / 2, -height),
+                               QPointF(0, inset - height), QPointF(-width / 2, -height)}));
+    head.closeSubpath();
+    head = QTransform::fromScale(scale, scale).map(head);
+    CustomCap cap;
+    (filled ? cap.fill : cap.outline) = head;
+    if (filled) cap.inset = (height - inset) * scale;
     return cap;
 }
 
-// The arrow head on a line's end: its tip on the end point, pointing away from the line
-// through from; sizes in units.
-QPolygonF arrowHead(QPointF tip, QPointF from, const ArrowCap &cap, qreal unit) {
-    const QPointF d = tip - from;
-    const qreal length = std::hypot(d.x(), d.y());
-    if (!(length > 0)) return {};
-    const QPointF along = d / length, across(-along.y(), along.x());
-    const QPointF base = tip - along * cap.height * unit;
-    const qreal half = cap.width * unit / 2;
-    return QPolygonF(
-        {tip, base + across * half, base + along * cap.inset * unit, base - across * half, tip});
+// A custom cap of paths: one filled, one stroked, or both, and the line shortened by its
+// base inset.
+std::optional<CustomCap> pathCap(const Record &r, qint64 at) {
+    const quint32 flags = r.u32(at + 8);
+    const qreal scale = capSize(r, at + 36) > 0 ? capSize(r, at + 36) : 1;
+    if (!r.has(at + 8, 48)) return std::nullopt;
+    CustomCap cap;
+    cap.inset = capSize(r, at + 16) * scale;
+    qint64 p = at + 56;
+    for (const quint32 part : {CustomCapFillPath, CustomCapLinePath}) {
+        if (!(flags & part)) continue;
+        const qint64 length = r.u32(p);
+        const QPainterPath path = QTransform::fromScale(scale, scale).map(pathObject(r, p + 4));
+        (part == CustomCapFillPath ? cap.fill : cap.outline) = path;
+        p += 4 + std::min<qint64>(length, 1 << 24);
+    }
+    if (cap.fill.isEmpty() && cap.outline.isEmpty()) return std::nullopt;
+    return cap;
+}
+
+std::optional<CustomCap> customCap(const Record &r, qint64 at) {
+    switch (r.u32(at + 4)) {
+        case CustomCapDefault:
+            return pathCap(r, at);
+        case CustomCapAdjustableArrow:
+            return arrowCap(r, at);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Takes distance off one end of a line, dropping the points it passes; the line may be left
+// with fewer than two points.
+void shorten(QPolygonF &line, bool atEnd, qreal distance) {
+    if (!atEnd) std::reverse(line.begin(), line.end());
+    while (distance > 0 && line.size() >= 2) {
+        const QPointF last = line.back(), before = line[line.size() - 2];
+        const qreal length = std::hypot(last.x() - before.x(), last.y() - before.y());
+        if (length > distance) {
+            line.back() = last + (before - last) * (distance / length);
+            break;
+        }
+        distance -= length;
+        line.removeLast();
+    }
+    if (!atEnd) std::reverse(line.begin(), line.end());
 }
 
 PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
@@ -779,11 +861,11 @@ PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
     next(0x200, 4);
     if (flags & 0x400) p += 4 + 4 * std::min<qint64>(r.u32(p), 1 << 20);
     if (flags & 0x800) {
-        result.startArrow = arrowCap(r, p + 4);
+        result.startCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
     if (flags & 0x1000) {
-        result.endArrow = arrowCap(r, p + 4);
+        result.endCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
     QPen pen(brushObject(r, p, canvas).brush, 1);
@@ -1122,25 +1204,25 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
     heldPixels -= pixelsHeld(o);
     o = std::monostate{};
     switch (type) {
-        case 1:
+        case ObjectBrush:
             o = PlusBrush{brushObject(r, 0, canvas)};
             break;
-        case 2:
+        case ObjectPen:
             o = penObject(r, 0, canvas);
             break;
-        case 3:
+        case ObjectPath:
             o = pathObject(r, 0);
             break;
-        case 4: {
+        case ObjectRegion: {
             qint64 at = 8;
             qint64 budget = kMaxRegionNodes;
             o = regionNode(r, at, 0, budget, QRectF(-1e6, -1e6, 2e6, 2e6));
             break;
         }
-        case 5:
+        case ObjectImage:
             if (PlusImage image = imageObject(r, 0, canvas); !image.isNull()) o = image;
             break;
-        case 6: {
+        case ObjectFont: {
             PlusFont font;
             font.emSize = r.f32(4);
             font.unit = int(r.u32(8));
@@ -1158,9 +1240,10 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
             o = font;
             break;
         }
-        case 7: {
+        case ObjectStringFormat: {
             PlusFormat format;
-            format.noWrap = r.u32(4) & 0x1000;
+            format.noWrap = r.u32(4) & StringFormatNoWrap;
+            format.noClip = r.u32(4) & StringFormatNoClip;
             format.align = int(r.u32(12));
             format.lineAlign = int(r.u32(16));
             o = format;
@@ -1228,32 +1311,51 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
     } else {
         pen.setWidthF(plusPen.width);
     }
-    p.strokePath(path, pen);
-    if (plusPen.startArrow || plusPen.endArrow) {
-        // Arrows on the ends of each open figure, sized in pen widths.
-        const qreal unit =
-            plusPen.width > 0 ? plusPen.width : pen.widthF() / std::sqrt(std::abs(t.determinant()));
-        const auto arrow = [&](const QPolygonF &line, const ArrowCap &cap, bool atEnd) {
-            const qsizetype n = line.size();
-            const QPointF tip = line[atEnd ? n - 1 : 0];
-            for (qsizetype i = 1; i < n; ++i) {
-                const QPointF from = line[atEnd ? n - 1 - i : i];
-                if (from == tip) continue;
-                QPainterPath head;
-                head.addPolygon(arrowHead(tip, from, cap, unit));
-                if (cap.filled)
-                    p.fillPath(head, pen.brush());
-                else
-                    p.strokePath(head, pen);
-                return;
+    if (!plusPen.startCap && !plusPen.endCap) {
+        p.strokePath(path, pen);
+        p.restore();
+        return;
+    }
+    // Caps on the ends of each open figure, sized in pen widths; the figures taken as the
+    // painter will draw them, so curves keep their smoothness once shortened.
+    const qreal unit =
+        plusPen.width > 0 ? plusPen.width : pen.widthF() / std::sqrt(std::abs(t.determinant()));
+    const QTransform back = t.inverted();
+    QPen capPen = pen;
+    capPen.setStyle(Qt::SolidLine);
+    const auto drawCap = [&](const QPolygonF &line, const CustomCap &cap, bool atEnd) {
+        const qsizetype n = line.size();
+        const QPointF tip = line[atEnd ? n - 1 : 0];
+        for (qsizetype i = 1; i < n; ++i) {
+            const QPointF from = line[atEnd ? n - 1 - i : i];
+            const qreal length = std::hypot(tip.x() - from.x(), tip.y() - from.y());
+            if (!(length > 0)) continue;
+            const QPointF along = (tip - from) / length, across(-along.y(), along.x());
+            const QTransform place(across.x() * unit, across.y() * unit, along.x() * unit,
+                                   along.y() * unit, tip.x(), tip.y());
+            if (!cap.fill.isEmpty()) p.fillPath(place.map(cap.fill), pen.brush());
+            if (!cap.outline.isEmpty()) p.strokePath(place.map(cap.outline), capPen);
+            return;
+        }
+    };
+    QPainterPath body;
+    for (QPolygonF line : path.toSubpathPolygons(t)) {
+        line = back.map(line);
+        if (line.size() >= 2 && line.first() != line.last()) {
+            const QPolygonF whole = line;
+            for (const bool atEnd : {false, true}) {
+                const std::optional<CustomCap> &cap = atEnd ? plusPen.endCap : plusPen.startCap;
+                if (!cap) continue;
+                drawCap(whole, *cap, atEnd);
+                shorten(line, atEnd, cap->inset * unit);
             }
-        };
-        for (const QPolygonF &line : path.toSubpathPolygons()) {
-            if (line.size() < 2 || line.first() == line.last()) continue;
-            if (plusPen.startArrow) arrow(line, *plusPen.startArrow, false);
-            if (plusPen.endArrow) arrow(line, *plusPen.endArrow, true);
+            if (line.size() >= 2) body.addPolygon(line);
+        } else {
+            body.addPolygon(line);
+            body.closeSubpath();
         }
     }
+    p.strokePath(body, pen);
     p.restore();
 }
 
@@ -1357,7 +1459,14 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
         path.addPath(QTransform(scale, 0, 0, scale, x, y).map(linePath));
         y += lineHeight;
     }
-    fill(path, b);
+    // What reaches outside the layout rectangle is cut off, unless the format says not to.
+    PlusBrush clipped = b;
+    if (layout.width() > 0 && layout.height() > 0 && !format.noClip) {
+        QPainterPath box;
+        box.addRect(layout);
+        clipped.area = b.area ? b.area->intersected(box) : box;
+    }
+    fill(path, clipped);
 }
 
 void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {

@@ -53,6 +53,8 @@ QByteArray dual(const std::function<void(EmfPlusWriter &)> &setup) {
 }
 
 constexpr quint32 kNullPen = 0x80000008;
+using Presets = QList<QPair<qreal, QColor>>;  // a gradient's colours at their positions
+using Factors = QList<QPair<qreal, qreal>>;   // a gradient's blend at its positions
 
 // The picture the metafile images hold, 20 x 20 units: red in the top left quarter, blue in
 // the bottom right, nothing elsewhere. Type as EMF+ image objects name metafiles: 1 WMF,
@@ -164,6 +166,13 @@ private slots:
     void officeFileAroundAPlacedPicture();
     void dualFallsBackToPlainRecords_data();
     void dualFallsBackToPlainRecords();
+    void lineStopsUnderItsArrowHead();
+    void customLineCaps_data();
+    void customLineCaps();
+    void textClippedToItsLayout_data();
+    void textClippedToItsLayout();
+    void linearGradientBlends_data();
+    void linearGradientBlends();
 };
 
 void TestEmfPlusPlayer::plainRecordsGiveWay() {
@@ -288,7 +297,7 @@ void TestEmfPlusPlayer::textWraps_data() {
     QTest::addColumn<int>("minHeight");
     QTest::newRow("wraps") << 0u << 0 << QRect(10, 10, 60, 90) << 50;
     QTest::newRow("wraps centred") << 0u << 1 << QRect(20, 10, 40, 90) << 50;
-    QTest::newRow("no wrap") << 0x1000u << 0 << QRect(10, 10, 90, 25) << 10;
+    QTest::newRow("no wrap, no clipping") << 0x5000u << 0 << QRect(10, 10, 90, 25) << 10;
 }
 
 void TestEmfPlusPlayer::textWraps() {
@@ -684,6 +693,106 @@ void TestEmfPlusPlayer::dualFallsBackToPlainRecords() {
     plus.endOfFile();
     e.emfPlus(plus.take());
     QCOMPARE(quartersSeen(render(e.finish())), QStringLiteral("as is"));
+}
+
+void TestEmfPlusPlayer::lineStopsUnderItsArrowHead() {
+    // A line 10 wide under an arrow 1.5 pen widths wide and 3 long: the head narrows to its
+    // tip at 90, where the line, had it gone on, would stand out on both sides.
+    const QImage image = render(dual([](EmfPlusWriter &p) {
+        p.arrowPen(2, 10, kRed, QSizeF(1.5, 3));
+        p.drawLines(2, QPolygonF({QPointF(10, 50), QPointF(90, 50)}));
+    }));
+    QVERIFY(near(image.pixel(40, 46), kRed));
+    QVERIFY(near(image.pixel(62, 44), kRed));  // the head, wider than the line
+    QCOMPARE(image.pixel(86, 46), kWhite);
+    QCOMPARE(image.pixel(86, 54), kWhite);
+    QVERIFY(near(image.pixel(86, 50), kRed));
+}
+
+void TestEmfPlusPlayer::customLineCaps_data() {
+    // A line 4 wide from x 10 to 60 along y 50, its end cap in pen widths, y on past the end.
+    QTest::addColumn<QPolygonF>("cap");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<qreal>("inset");
+    QTest::addColumn<QRect>("ink");
+    QTest::addColumn<QPoint>("blank");  // a pixel left white
+    // A block 4 wide and 2 long beyond the end: 16 x 8 pixels.
+    QTest::newRow("fill path") << QPolygonF({QPointF(-2, 0), QPointF(2, 0), QPointF(2, 2),
+                                             QPointF(-2, 2)})
+                               << true << 0.0 << QRect(10, 42, 58, 16) << QPoint(70, 50);
+    // A bar across the end, 6 pen widths long, stroked with the pen.
+    QTest::newRow("line path") << QPolygonF({QPointF(-3, 0), QPointF(3, 0)}) << false << 0.0
+                               << QRect(10, 38, 52, 24) << QPoint(64, 50);
+    // A narrow block back over the line's last 8 pixels, the line stopped at its base: the
+    // line does not show beside it.
+    QTest::newRow("fill path over an inset")
+        << QPolygonF({QPointF(-0.25, -2), QPointF(0.25, -2), QPointF(0.25, 0), QPointF(-0.25, 0)})
+        << true << 2.0 << QRect(10, 48, 50, 4) << QPoint(56, 48);
+}
+
+void TestEmfPlusPlayer::customLineCaps() {
+    QFETCH(QPolygonF, cap);
+    QFETCH(bool, filled);
+    QFETCH(qreal, inset);
+    QFETCH(QRect, ink);
+    QFETCH(QPoint, blank);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.customCapPen(2, 4, kRed, cap, filled, inset);
+        p.drawLines(2, QPolygonF({QPointF(10, 50), QPointF(60, 50)}));
+    }));
+    QVERIFY2(inkAt(inkBounds(image), ink), qPrintable(describeRect(inkBounds(image))));
+    QVERIFY(near(image.pixel(30, 50), kRed));
+    QCOMPARE(image.pixel(blank), kWhite);
+}
+
+void TestEmfPlusPlayer::textClippedToItsLayout_data() {
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("clipped") << 0x1000u << true;
+    QTest::newRow("no clipping") << 0x5000u << false;
+}
+
+void TestEmfPlusPlayer::textClippedToItsLayout() {
+    // Eight capitals 30 pixels high on one line, far wider than the layout's 40 pixels.
+    QFETCH(quint32, flags);
+    QFETCH(bool, clipped);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.font(4, 30, QStringLiteral("Liberation Sans"));
+        p.stringFormat(5, flags, 0, 0);
+        p.drawString(4, kRed, QStringLiteral("HHHHHHHH"), QRectF(10, 10, 40, 20), 5);
+    }));
+    const QRect ink = inkBounds(image);
+    QVERIFY(!ink.isEmpty());
+    QCOMPARE(QRect(10, 10, 40, 20).contains(ink), clipped);
+    QCOMPARE(ink.right() > 60, !clipped);
+}
+
+void TestEmfPlusPlayer::linearGradientBlends_data() {
+    // Red to blue across the picture; what x 45 shows: short of halfway without a blend.
+    QTest::addColumn<Presets>("presets");
+    QTest::addColumn<Factors>("factors");
+    QTest::addColumn<QColor>("at45");
+    QTest::addColumn<QColor>("at95");
+    QTest::newRow("two colours") << Presets{} << Factors{} << QColor(140, 0, 115)
+                                 << QColor(13, 0, 242);
+    QTest::newRow("preset colours") << Presets{{0, kRed}, {0.5, kGreen}, {1, kBlue}} << Factors{}
+                                    << QColor(25, 230, 0) << QColor(0, 25, 230);
+    // Red until halfway, then on to blue.
+    QTest::newRow("blend factors")
+        << Presets{} << Factors{{0, 0}, {0.5, 0}, {1, 1}} << kRed << QColor(23, 0, 232);
+}
+
+void TestEmfPlusPlayer::linearGradientBlends() {
+    QFETCH(Presets, presets);
+    QFETCH(Factors, factors);
+    QFETCH(QColor, at45);
+    QFETCH(QColor, at95);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.linearGradientBrush(6, QRectF(0, 0, 100, 100), kRed, kBlue, presets, factors);
+        p.fillRectsWith(6, {QRectF(0, 0, 100, 100)});
+    }));
+    QVERIFY2(near(image.pixel(45, 50), at45), qPrintable(QColor(image.pixel(45, 50)).name()));
+    QVERIFY2(near(image.pixel(95, 50), at95), qPrintable(QColor(image.pixel(95, 50)).name()));
 }
 
 QTEST_MAIN(TestEmfPlusPlayer)
