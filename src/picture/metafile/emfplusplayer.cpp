@@ -522,6 +522,7 @@ QImage bitmapObject(const Record &r, qint64 at, Canvas &canvas) {
     const bool premultiplied = format == PixelFormat32bppPARGB;
     QImage image(int(width), int(height),
                  premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+    if (image.isNull()) return {};  // no memory for it
     for (int y = 0; y < height; ++y) {
         const uchar *row = r.data() + data + y * stride;
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -596,6 +597,7 @@ QImage tileImage(const PlusImage &image, Canvas &canvas) {
     const qint64 width = qCeil(bounds.width()), height = qCeil(bounds.height());
     if (!canvas.chargeBitmap(width, height)) return {};
     QImage tile(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) return {};
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
     painter.setTransform(QTransform::fromTranslate(-bounds.left(), -bounds.top()));
@@ -1333,6 +1335,9 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
             const QPointF along = (tip - from) / length, across(-along.y(), along.x());
             const QTransform place(across.x() * unit, across.y() * unit, along.x() * unit,
                                    along.y() * unit, tip.x(), tip.y());
+            const QRectF box =
+                place.mapRect(cap.fill.controlPointRect() | cap.outline.controlPointRect());
+            if (!finite(box.topLeft()) || !finite(box.bottomRight())) return;
             if (!cap.fill.isEmpty()) p.fillPath(place.map(cap.fill), pen.brush());
             if (!cap.outline.isEmpty()) p.strokePath(place.map(cap.outline), capPen);
             return;
