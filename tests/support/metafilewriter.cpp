@@ -608,6 +608,23 @@ quint32 argb(QColor c) {
 }  // namespace
 
 void EmfPlusWriter::record(quint16 type, quint16 flags, const QByteArray &data) {
+    if (type != 0x4008 || m_pieceSize <= 0 || data.size() <= m_pieceSize) {
+        put(type, flags, data);
+        return;
+    }
+    for (qsizetype at = 0; at < data.size(); at += m_pieceSize) {
+        if (at + m_pieceSize >= data.size()) {
+            put(type, flags, data.mid(at));
+            break;
+        }
+        QByteArray piece;
+        put32(piece, quint32(data.size()));
+        piece.append(data.mid(at, m_pieceSize));
+        put(type, quint16(flags | 0x8000), piece);
+    }
+}
+
+void EmfPlusWriter::put(quint16 type, quint16 flags, const QByteArray &data) {
     QByteArray d = data;
     padTo4(d);
     put16(m_records, type);

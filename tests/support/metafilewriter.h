@@ -197,6 +197,9 @@ private:
 class EmfPlusWriter {
 public:
     void record(quint16 type, quint16 flags, const QByteArray &data);
+    // Objects larger than this many bytes are written in pieces, as GDI+ writes those past
+    // its record size: each but the last marked continued and led by the whole size.
+    void splitObjectsOver(int bytes) { m_pieceSize = bytes; }
     void header(bool dual = true);
     void endOfFile() { record(0x4002, 0, {}); }
     void getDc() { record(0x4004, 0, {}); }
@@ -259,11 +262,13 @@ public:
     QByteArray take();
 
 private:
+    void put(quint16 type, quint16 flags, const QByteArray &data);  // one record as it is
     void floats(quint16 type, quint16 flags, const QList<qreal> &values);
     void fillRects(quint32 brush, quint16 flags, const QList<QRectF> &rects);
     static QByteArray imageObject(const QImage &image);
     static QByteArray pathObject(const QPolygonF &polygon, bool closed);
     QByteArray m_records;
+    int m_pieceSize = 0;
 };
 
 // A 100 x 100 EMF filled in the colour on the left, then the given number of records that

@@ -436,17 +436,21 @@ void TestEmfPlusPlayer::recordsInOneCommentCountEach() {
 
 void TestEmfPlusPlayer::metafileImage_data() {
     QTest::addColumn<int>("type");
-    QTest::newRow("WMF") << 1;
-    QTest::newRow("placeable WMF") << 2;
-    QTest::newRow("EMF") << 3;
-    QTest::newRow("EMF+ only") << 4;
-    QTest::newRow("dual") << 5;
+    QTest::addColumn<int>("pieceSize");  // the object written in pieces of this size, or whole
+    QTest::newRow("WMF") << 1 << 0;
+    QTest::newRow("placeable WMF") << 2 << 0;
+    QTest::newRow("EMF") << 3 << 0;
+    QTest::newRow("EMF+ only") << 4 << 0;
+    QTest::newRow("dual") << 5 << 0;
+    QTest::newRow("EMF in pieces") << 3 << 100;
 }
 
 void TestEmfPlusPlayer::metafileImage() {
     QFETCH(int, type);
+    QFETCH(int, pieceSize);
     const QByteArray inner = quartersMetafile(type);
     QCOMPARE(quartersSeen(render(dual([&](EmfPlusWriter &p) {
+                 p.splitObjectsOver(pieceSize);
                  p.metafileImage(5, type, inner);
                  p.drawImage(5, QRectF(0, 0, 20, 20), QRectF(20, 20, 40, 40));
              }))),
