@@ -185,6 +185,23 @@ void emfPlay100kRecords(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 100'000);
 }
 BENCHMARK(emfPlay100kRecords)->Unit(benchmark::kMillisecond);
+
+// The same EMF as the image object of an EMF+ picture: what drawing a picture inside a
+// picture adds (its scan at load, the look through its records before playing).
+void emfPlusImageOf100kRecords(benchmark::State &state) {
+    const Picture::Loaded loaded =
+        loadEmf(pictureOfMetafile(QSize(800, 600), 3, generatedEmf(), QRectF(0, 0, 800, 600)));
+    QImage image(800, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        loaded.picture.paint(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * 100'000);
+}
+BENCHMARK(emfPlusImageOf100kRecords)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {

@@ -156,6 +156,45 @@ QByteArray encodeCursor(const QList<IconImage> &images, QPoint hotspot) {
     return iconContainer(images, 2, hotspot);
 }
 
+QByteArray encodeGif(const QImage &image) {
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QList<QRgb> table = indexed.colorTable();
+    Q_ASSERT(table.size() <= 128);
+    table.resize(128, 0);
+    QByteArray out("GIF89a");
+    put16(out, quint16(image.width()));
+    put16(out, quint16(image.height()));
+    out.append(char(0xF6)).append('\0').append('\0');  // a 128-colour global table
+    for (QRgb c : table) out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    out.append(',');
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(image.width()));
+    put16(out, quint16(image.height()));
+    out.append('\0');
+    // 8-bit codes: a clear code often enough that the decoder's table never widens them.
+    constexpr int Clear = 128, End = 129;
+    QByteArray codes;
+    codes.append(char(Clear));
+    int sinceClear = 0;
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x) {
+            if (++sinceClear == 100) {
+                codes.append(char(Clear));
+                sinceClear = 1;
+            }
+            codes.append(char(indexed.pixelIndex(x, y)));
+        }
+    codes.append(char(End));
+    out.append(char(7));  // minimum code size
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0').append(';');
+    return out;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);

@@ -72,6 +72,10 @@ QByteArray encodeIconEntries(const QList<QByteArray> &entries, bool cursor = fal
 QByteArray encodeIcon(const QList<IconImage> &images);
 QByteArray encodeCursor(const QList<IconImage> &images, QPoint hotspot);
 
+// A GIF of an image of at most 128 colours (opaque), its codes stored without compression
+// (Qt reads GIFs but does not write them).
+QByteArray encodeGif(const QImage &image);
+
 // Writes bytes to a file, creating folders; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
 // Sets a file's or folder's modification time to an hour ago, so that it no longer counts

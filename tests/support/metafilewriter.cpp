@@ -608,6 +608,23 @@ quint32 argb(QColor c) {
 }  // namespace
 
 void EmfPlusWriter::record(quint16 type, quint16 flags, const QByteArray &data) {
+    if (type != 0x4008 || m_pieceSize <= 0 || data.size() <= m_pieceSize) {
+        put(type, flags, data);
+        return;
+    }
+    for (qsizetype at = 0; at < data.size(); at += m_pieceSize) {
+        if (at + m_pieceSize >= data.size()) {
+            put(type, flags, data.mid(at));
+            break;
+        }
+        QByteArray piece;
+        put32(piece, quint32(data.size()));
+        piece.append(data.mid(at, m_pieceSize));
+        put(type, quint16(flags | 0x8000), piece);
+    }
+}
+
+void EmfPlusWriter::put(quint16 type, quint16 flags, const QByteArray &data) {
     QByteArray d = data;
     padTo4(d);
     put16(m_records, type);
@@ -658,7 +675,7 @@ void EmfPlusWriter::arrowPen(int id, qreal width, QColor colour, QSizeF arrow) {
     record(0x4008, quint16(2 << 8 | id), d);
 }
 
-void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
+QByteArray EmfPlusWriter::pathObject(const QPolygonF &polygon, bool closed) {
     QByteArray d;
     for (quint32 v : {kPlusVersion, quint32(polygon.size()), 0u}) put32(d, v);
     for (const QPointF &p : polygon) {
@@ -666,8 +683,52 @@ void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
         putFloat(d, float(p.y()));
     }
     for (qsizetype i = 0; i < polygon.size(); ++i)
-        d.append(char(i == 0 ? 0 : i + 1 == polygon.size() ? 0x81 : 1));
-    record(0x4008, quint16(3 << 8 | id), d);
+        d.append(char(i == 0 ? 0 : i + 1 == polygon.size() && closed ? 0x81 : 1));
+    padTo4(d);
+    return d;
+}
+
+void EmfPlusWriter::path(int id, const QPolygonF &polygon) {
+    record(0x4008, quint16(3 << 8 | id), pathObject(polygon, true));
+}
+
+void EmfPlusWriter::customCapPen(int id, qreal width, QColor colour, const QPolygonF &capPath,
+                                 bool filled, qreal inset) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 0u, 0x1000u, 0u}) put32(d, v);  // a custom end cap
+    putFloat(d, float(width));
+    QByteArray cap;
+    for (quint32 v : {kPlusVersion, 0u, filled ? 1u : 2u, 0u}) put32(cap, v);  // paths, flat
+    putFloat(cap, float(inset));
+    for (quint32 v : {0u, 0u, 0u}) put32(cap, v);  // flat, flat, miter
+    for (qreal v : {10.0, 1.0, 0.0, 0.0, 0.0, 0.0}) putFloat(cap, float(v));
+    const QByteArray path = pathObject(capPath, filled);
+    put32(cap, quint32(path.size()));
+    cap.append(path);
+    put32(d, quint32(cap.size()));
+    d.append(cap);
+    for (quint32 v : {kPlusVersion, 0u, argb(colour)}) put32(d, v);
+    record(0x4008, quint16(2 << 8 | id), d);
+}
+
+void EmfPlusWriter::linearGradientBrush(int id, const QRectF &rect, QColor start, QColor end,
+                                        const QList<QPair<qreal, QColor>> &presets,
+                                        const QList<QPair<qreal, qreal>> &factors) {
+    QByteArray d;
+    const quint32 flags = !presets.isEmpty() ? 0x04u : !factors.isEmpty() ? 0x08u : 0u;
+    for (quint32 v : {kPlusVersion, 4u, flags, 0u}) put32(d, v);  // tiled
+    for (qreal v : {rect.x(), rect.y(), rect.width(), rect.height()}) putFloat(d, float(v));
+    for (quint32 v : {argb(start), argb(end), 0u, 0u}) put32(d, v);
+    if (!presets.isEmpty()) {
+        put32(d, quint32(presets.size()));
+        for (const auto &preset : presets) putFloat(d, float(preset.first));
+        for (const auto &preset : presets) put32(d, argb(preset.second));
+    } else if (!factors.isEmpty()) {
+        put32(d, quint32(factors.size()));
+        for (const auto &factor : factors) putFloat(d, float(factor.first));
+        for (const auto &factor : factors) putFloat(d, float(factor.second));
+    }
+    record(0x4008, quint16(1 << 8 | id), d);
 }
 
 void EmfPlusWriter::font(int id, qreal emPixels, const QString &family) {
@@ -688,6 +749,28 @@ void EmfPlusWriter::compressedImage(int id, const QByteArray &file) {
     // Image version, type bitmap; width, height, stride and pixel format unused; compressed.
     for (quint32 v : {kPlusVersion, 1u, 0u, 0u, 0u, 0u, 1u}) put32(d, v);
     d.append(file);
+    record(0x4008, quint16(5 << 8 | id), d);
+}
+
+void EmfPlusWriter::rawBitmap(int id, QSize size, quint32 pixelFormat, int stride,
+                              const QByteArray &pixels, const QList<QRgb> &palette) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 1u, quint32(size.width()), quint32(size.height()),
+                      quint32(stride), pixelFormat, 0u})
+        put32(d, v);
+    if (pixelFormat & 0x00010000) {
+        put32(d, 0);
+        put32(d, quint32(palette.size()));
+        for (QRgb c : palette) put32(d, c);
+    }
+    d.append(pixels);
+    record(0x4008, quint16(5 << 8 | id), d);
+}
+
+void EmfPlusWriter::metafileImage(int id, int type, const QByteArray &metafile) {
+    QByteArray d;
+    for (quint32 v : {kPlusVersion, 2u, quint32(type), quint32(metafile.size())}) put32(d, v);
+    d.append(metafile);
     record(0x4008, quint16(5 << 8 | id), d);
 }
 
@@ -800,6 +883,15 @@ void EmfPlusWriter::drawImage(int imageId, const QRectF &source, const QRectF &d
     record(0x401A, quint16(imageId), d);
 }
 
+void EmfPlusWriter::drawImagePoints(int imageId, const QRectF &source, const QPolygonF &corners) {
+    QByteArray d;
+    put32(d, 0xFFFFFFFFu);  // no image attributes
+    put32(d, 2);            // source in pixels
+    for (qreal v : {source.x(), source.y(), source.width(), source.height()}) putFloat(d, float(v));
+    putPointsF(d, corners);
+    record(0x401B, quint16(imageId), d);
+}
+
 void EmfPlusWriter::save(quint32 index) {
     QByteArray d;
     put32(d, index);
@@ -817,6 +909,18 @@ QByteArray EmfPlusWriter::take() {
 }
 
 // ---- samples ----
+
+QByteArray pictureOfMetafile(QSize size, int type, const QByteArray &metafile,
+                             const QRectF &source) {
+    EmfWriter e(size);
+    EmfPlusWriter plus;
+    plus.header(false);
+    plus.metafileImage(0, type, metafile);
+    plus.drawImage(0, source, QRectF(QPointF(0, 0), QSizeF(size)));
+    plus.endOfFile();
+    e.emfPlus(plus.take());
+    return e.finish();
+}
 
 QByteArray halvesEmf(QColor colour, int idleRecords) {
     constexpr quint32 NullPen = 0x80000008;

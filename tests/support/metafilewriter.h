@@ -197,6 +197,9 @@ private:
 class EmfPlusWriter {
 public:
     void record(quint16 type, quint16 flags, const QByteArray &data);
+    // Objects larger than this many bytes are written in pieces, as GDI+ writes those past
+    // its record size: each but the last marked continued and led by the whole size.
+    void splitObjectsOver(int bytes) { m_pieceSize = bytes; }
     void header(bool dual = true);
     void endOfFile() { record(0x4002, 0, {}); }
     void getDc() { record(0x4004, 0, {}); }
@@ -206,6 +209,15 @@ public:
     void pen(int id, qreal width, QColor colour);
     // A pen whose lines end in a filled arrow of this width and length, in pen widths.
     void arrowPen(int id, qreal width, QColor colour, QSizeF arrow);
+    // A pen whose lines end in a custom cap of pen widths (y on past the end): the polygon
+    // filled, or stroked as an open line, and the line stopped inset short of the end.
+    void customCapPen(int id, qreal width, QColor colour, const QPolygonF &cap, bool filled,
+                      qreal inset);
+    // A linear gradient left to right across rect, with preset colours or blend factors
+    // (position, factor of the way from start to end) when given.
+    void linearGradientBrush(int id, const QRectF &rect, QColor start, QColor end,
+                             const QList<QPair<qreal, QColor>> &presets = {},
+                             const QList<QPair<qreal, qreal>> &factors = {});
     // A texture of the image, a pixel per world unit; wrap mode 0 tiles, 1-3 flip.
     void textureBrush(int id, const QImage &image, int wrapMode,
                       const QTransform &transform = QTransform());
@@ -219,6 +231,12 @@ public:
     void bitmap(int id, const QImage &image);  // 32-bit ARGB pixel data
     // An image object holding a compressed file (PNG, JPEG...) as it is.
     void compressedImage(int id, const QByteArray &file);
+    // Raw pixels in an EMF+ pixel format: rows of stride bytes from the top, after the
+    // palette the indexed formats carry.
+    void rawBitmap(int id, QSize size, quint32 pixelFormat, int stride, const QByteArray &pixels,
+                   const QList<QRgb> &palette = {});
+    // An image object holding a metafile: 1 WMF, 2 placeable WMF, 3 EMF, 4 EMF+ only, 5 dual.
+    void metafileImage(int id, int type, const QByteArray &metafile);
 
     void fillRects(QColor colour, const QList<QRectF> &rects);
     void fillRectsWith(int brushId, const QList<QRectF> &rects);
@@ -231,6 +249,8 @@ public:
     void drawString(int fontId, QColor colour, const QString &text, const QRectF &layout,
                     int formatId = -1);
     void drawImage(int imageId, const QRectF &source, const QRectF &dest);
+    // The source placed on a parallelogram: its top left, top right and bottom left corners.
+    void drawImagePoints(int imageId, const QRectF &source, const QPolygonF &corners);
     void translate(qreal dx, qreal dy) { floats(0x402D, 0, {dx, dy}); }
     void setClipRect(const QRectF &rect, int combineMode) {
         floats(0x4032, quint16(combineMode << 8),
@@ -242,15 +262,24 @@ public:
     QByteArray take();
 
 private:
+    void put(quint16 type, quint16 flags, const QByteArray &data);  // one record as it is
     void floats(quint16 type, quint16 flags, const QList<qreal> &values);
     void fillRects(quint32 brush, quint16 flags, const QList<QRectF> &rects);
     static QByteArray imageObject(const QImage &image);
+    static QByteArray pathObject(const QPolygonF &polygon, bool closed);
     QByteArray m_records;
+    int m_pieceSize = 0;
 };
 
 // A 100 x 100 EMF filled in the colour on the left, then the given number of records that
 // draw nothing, then filled on the right: a playback cut short shows the left half alone.
 QByteArray halvesEmf(QColor colour, int idleRecords);
+
+// A size-unit EMF+ only picture that draws the metafile over all of it through an image
+// object of the given metafile type (as EmfPlusWriter::metafileImage takes it), its
+// source the rectangle given; applied again, pictures nest.
+QByteArray pictureOfMetafile(QSize size, int type, const QByteArray &metafile,
+                             const QRectF &source);
 
 // Sample pictures for the program's samples folder: (file name, bytes).
 QList<QPair<QString, QByteArray>> sampleMetafiles();

@@ -83,6 +83,7 @@ QImage Canvas::decodeImage(QByteArrayView file) {
 }
 
 bool Canvas::chargeBitmap(qint64 width, qint64 height) {
+    if (m_outer) return m_outer->chargeBitmap(width, height);
     const qint64 limit = bitmapPixelLimit();
     if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit ||
         width * height > m_pixelBudget || !m_budget.chargeDecoding(width * height))
@@ -142,9 +143,11 @@ bool dibIsBottomUp(const QByteArray &info) {
     return header.u32(0) == 12 || header.s32(8) > 0;
 }
 
-Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame)
+Canvas::Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame,
+               Canvas *outer)
     : m_painter(painter),
       m_dc(dc),
+      m_outer(outer),
       m_base(base),
       m_frame(frame),
       m_pixelBudget(4 * bitmapPixelLimit()) {

@@ -34,7 +34,10 @@ class Canvas {
 public:
     // base maps the reference device onto the painter; frame is the picture's extent in
     // reference device coordinates. The painter must already be clipped to the target.
-    Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame);
+    // A picture drawn inside another's playback (an EMF+ image of a metafile) gives the
+    // outer canvas: its records, time and pixels are charged to the outer budget.
+    Canvas(QPainter &painter, DeviceContext &dc, const QTransform &base, const QRectF &frame,
+           Canvas *outer = nullptr);
     ~Canvas();
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
@@ -49,7 +52,9 @@ public:
     const QTransform &base() const { return m_base; }
 
     // The playback's work budget: the players charge each record to it.
-    BudgetMeter &budget() { return m_budget; }
+    BudgetMeter &budget() { return m_outer ? m_outer->budget() : m_budget; }
+    // How many pictures this one is drawn inside.
+    int depth() const { return m_outer ? m_outer->depth() + 1 : 0; }
     // Decodes a DIB held in a record through the program's DIB decoder: a packed DIB in
     // info alone, or a BITMAPINFO and its bits, which EMF records store apart. Returns a
     // null image when the DIB is unsound, too large, or past the playback's pixel budget.
@@ -159,6 +164,7 @@ private:
 
     QPainter &m_painter;
     DeviceContext &m_dc;
+    Canvas *m_outer;
     QTransform m_base;
     QRectF m_frame;
     qreal m_baseScale = 1;

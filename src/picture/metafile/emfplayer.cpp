@@ -169,15 +169,29 @@ public:
         RecordCursor cursor(RecordCursor::Kind::Emf, m_bytes, m_layout.recordsBegin,
                             m_layout.recordsEnd);
         Record record;
+        const bool plus = !plusFallsBack();
         while (cursor.next(record) && m_canvas.budget().charge()) {
             // A file with EMF+ records draws through them; its plain records stand in for
             // players without EMF+ and are skipped, except where EMF+ hands over (GetDC).
-            if (record.type() == EMR_COMMENT && m_plus.playComment(record)) continue;
+            if (plus && record.type() == EMR_COMMENT && m_plus.playComment(record)) continue;
             if (m_plus.plainRecordsAllowed()) playRecord(record);
         }
     }
 
 private:
+    bool plusFallsBack() const {
+        RecordCursor cursor(RecordCursor::Kind::Emf, m_bytes, m_layout.recordsBegin,
+                            m_layout.recordsEnd);
+        EmfPlusSurvey survey;
+        Record record;
+        while (cursor.next(record)) {
+            if (record.type() == EMR_COMMENT)
+                survey.add(record);
+            else if (record.type() != EMR_EOF)
+                survey.addPlainRecord();
+        }
+        return survey.fallBackToPlainRecords();
+    }
     void playRecord(const Record &r);
     void poly(const Record &r, bool small);
     void polyPoly(const Record &r, bool small);
@@ -798,7 +812,7 @@ EmfFrame emfFrame(const EmfLayout &layout) {
 }
 
 void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &frame,
-             QPainter &painter, const QRectF &target) {
+             QPainter &painter, const QRectF &target, Canvas *outer) {
     const QRectF &f = frame.frame;
     if (f.isEmpty() || target.isEmpty()) return;
     const qreal sx = target.width() / f.width(), sy = target.height() / f.height();
@@ -807,7 +821,7 @@ void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &f
         QTransform(sx, 0, 0, sy, target.left() - f.left() * sx, target.top() - f.top() * sy) *
         painter.worldTransform();
     DeviceContext dc(frame.pixelsPerMm);
-    Canvas canvas(painter, dc, base, f);
+    Canvas canvas(painter, dc, base, f, outer);
     EmfPlayer(bytes, layout, canvas).play();
 }
 

@@ -18,11 +18,12 @@
 #include <variant>
 
 #include "fonts.h"
+#include "players.h"
 
 namespace pictavo::metafile {
 
 namespace {
-enum PlusType : quint16 {
+enum PlusRecordType : quint16 {
     Header = 0x4001,
     EndOfFile = 0x4002,
     GetDC = 0x4004,
@@ -67,6 +68,182 @@ enum PlusType : quint16 {
     DrawDriverString = 0x4036,
 };
 
+// Hints and records that change nothing we draw: skipping them loses nothing.
+enum PlusHintType : quint16 {
+    Comment = 0x4003,
+    SetRenderingOrigin = 0x401D,
+    SetAntiAliasMode = 0x401E,
+    SetTextRenderingHint = 0x401F,
+    SetTextContrast = 0x4020,
+    SetInterpolationMode = 0x4021,
+    SetPixelOffsetMode = 0x4022,
+    SetCompositingMode = 0x4023,
+    SetCompositingQuality = 0x4024,
+};
+
+// Bits of a record's flags; which apply depends on the record.
+enum PlusFlag : quint16 {
+    FlagObjectId = 0x00FF,      // the object a drawing record uses
+    FlagRelative = 0x0800,      // points as run-length offsets
+    FlagPostMultiply = 0x2000,  // transforms: applied after the current one
+    FlagCloseFigure = 0x2000,   // DrawLines: the last point joins the first
+    FlagWinding = 0x2000,       // FillClosedCurve: the winding rule
+    FlagCompressed = 0x4000,    // 16-bit integer coordinates
+    FlagColour = 0x8000,        // a colour in place of a brush object
+    FlagContinued = 0x8000,     // Object: more pieces follow
+    FlagDualHeader = 0x0001,    // Header: EMF records draw the picture too
+};
+
+enum PlusObjectType : int {
+    ObjectBrush = 1,
+    ObjectPen,
+    ObjectPath,
+    ObjectRegion,
+    ObjectImage,
+    ObjectFont,
+    ObjectStringFormat,
+    ObjectImageAttributes,
+    ObjectCustomLineCap,
+};
+
+enum PlusBrushType : quint32 {
+    BrushSolidColour = 0,
+    BrushHatchFill,
+    BrushTextureFill,
+    BrushPathGradient,
+    BrushLinearGradient,
+};
+
+enum PlusBrushDataFlag : quint32 {
+    BrushDataPath = 0x01,
+    BrushDataTransform = 0x02,
+    BrushDataPresetColours = 0x04,
+    BrushDataBlendFactorsH = 0x08,
+    BrushDataBlendFactorsV = 0x10,
+};
+
+enum PlusStringFormatFlag : quint32 { StringFormatNoWrap = 0x1000, StringFormatNoClip = 0x4000 };
+
+enum PlusImageType : quint32 { ImageTypeBitmap = 1, ImageTypeMetafile };
+enum PlusBitmapDataType : quint32 { BitmapDataTypePixel = 0, BitmapDataTypeCompressed };
+enum PlusMetafileType : quint32 {
+    MetafileTypeWmf = 1,
+    MetafileTypeWmfPlaceable,
+    MetafileTypeEmf,
+    MetafileTypeEmfPlusOnly,
+    MetafileTypeEmfPlusDual,
+};
+
+enum PlusPixelFormat : quint32 {
+    PixelFormatIndexed = 0x00010000,  // the flag: a palette comes first
+    PixelFormat1bppIndexed = 0x00030101,
+    PixelFormat4bppIndexed = 0x00030402,
+    PixelFormat8bppIndexed = 0x00030803,
+    PixelFormat16bppGrayScale = 0x00101004,
+    PixelFormat16bppRGB555 = 0x00021005,
+    PixelFormat16bppRGB565 = 0x00021006,
+    PixelFormat16bppARGB1555 = 0x00061007,
+    PixelFormat24bppRGB = 0x00021808,
+    PixelFormat32bppRGB = 0x00022009,
+    PixelFormat32bppARGB = 0x0026200A,
+    PixelFormat32bppPARGB = 0x000E200B,
+    PixelFormat48bppRGB = 0x0010300C,
+    PixelFormat64bppARGB = 0x0034400D,
+    PixelFormat64bppPARGB = 0x001A400E,
+};
+
+// The records by what they touch; each family has its player.
+enum class Family { Unplayed, Control, Hint, Object, Shape, Image, Text, State, Transform, Clip };
+
+Family familyOf(quint16 type) {
+    switch (type) {
+        case Header:
+        case EndOfFile:
+        case GetDC:
+            return Family::Control;
+        case Comment:
+        case SetRenderingOrigin:
+        case SetAntiAliasMode:
+        case SetTextRenderingHint:
+        case SetTextContrast:
+        case SetInterpolationMode:
+        case SetPixelOffsetMode:
+        case SetCompositingMode:
+        case SetCompositingQuality:
+            return Family::Hint;
+        case Object:
+            return Family::Object;
+        case Clear:
+        case FillRects:
+        case DrawRects:
+        case FillPolygon:
+        case DrawLines:
+        case FillEllipse:
+        case DrawEllipse:
+        case FillPie:
+        case DrawPie:
+        case DrawArc:
+        case FillRegion:
+        case FillPath:
+        case DrawPath:
+        case FillClosedCurve:
+        case DrawClosedCurve:
+        case DrawCurve:
+        case DrawBeziers:
+            return Family::Shape;
+        case DrawImage:
+        case DrawImagePoints:
+            return Family::Image;
+        case DrawString:
+        case DrawDriverString:
+            return Family::Text;
+        case Save:
+        case Restore:
+        case BeginContainer:
+        case BeginContainerNoParams:
+        case EndContainer:
+            return Family::State;
+        case SetWorldTransform:
+        case ResetWorldTransform:
+        case MultiplyWorldTransform:
+        case TranslateWorldTransform:
+        case ScaleWorldTransform:
+        case RotateWorldTransform:
+        case SetPageTransform:
+            return Family::Transform;
+        case ResetClip:
+        case SetClipRect:
+        case SetClipPath:
+        case SetClipRegion:
+        case OffsetClip:
+            return Family::Clip;
+        default:
+            return Family::Unplayed;
+    }
+}
+
+bool knownPixelFormat(quint32 format) {
+    switch (format) {
+        case PixelFormat1bppIndexed:
+        case PixelFormat4bppIndexed:
+        case PixelFormat8bppIndexed:
+        case PixelFormat16bppGrayScale:
+        case PixelFormat16bppRGB555:
+        case PixelFormat16bppRGB565:
+        case PixelFormat16bppARGB1555:
+        case PixelFormat24bppRGB:
+        case PixelFormat32bppRGB:
+        case PixelFormat32bppARGB:
+        case PixelFormat32bppPARGB:
+        case PixelFormat48bppRGB:
+        case PixelFormat64bppARGB:
+        case PixelFormat64bppPARGB:
+            return true;
+        default:
+            return false;
+    }
+}
+
 constexpr quint32 kPlusSignature = 0x2B464D45;  // "EMF+"
 constexpr int kObjects = 64;
 constexpr qint64 kMaxObjectBytes = 64 * 1024 * 1024;  // one object spread over records
@@ -76,17 +253,19 @@ constexpr qreal kMaxCoordinate = 1e7;
 
 struct PlusBrush {
     QBrush brush;
-    std::optional<QPainterPath> area;  // world units; where a path gradient paints
+    std::optional<QPainterPath> area;  // world units; where it may paint, when limited
 };
-// An adjustable arrow at a line's end, in pen widths.
-struct ArrowCap {
-    qreal width = 0, height = 0, inset = 0;
-    bool filled = true;
+// A custom cap on a line's end, in pen widths, laid out with its origin on the end and y
+// growing on past it: what is filled in the pen's brush, what is stroked with the pen, and
+// how far back from the end the line stops beneath it.
+struct CustomCap {
+    QPainterPath fill, outline;
+    qreal inset = 0;
 };
 struct PlusPen {
     QPen pen;
     qreal width = 0;  // world units; 0 for one device pixel
-    std::optional<ArrowCap> startArrow, endArrow;
+    std::optional<CustomCap> startCap, endCap;
 };
 struct PlusFont {
     qreal emSize = 12;
@@ -95,10 +274,20 @@ struct PlusFont {
 };
 struct PlusFormat {
     int align = 0, lineAlign = 0;
-    bool noWrap = false;
+    bool noWrap = false, noClip = false;
+};
+// A metafile held in an image object, scanned once; drawn afresh each time it is placed.
+struct EmbeddedMetafile {
+    QByteArray bytes;
+    std::variant<WmfLayout, EmfLayout> layout;
+    WmfFrame wmfFrame;
+    EmfFrame emfFrame;
+    QRectF bounds;  // the image's own space, where source rectangles are given
 };
 struct PlusImage {
     QImage image;
+    std::shared_ptr<const EmbeddedMetafile> metafile;
+    bool isNull() const { return image.isNull() && !metafile; }
 };
 using PlusObject =
     std::variant<std::monostate, PlusBrush, PlusPen, QPainterPath, PlusFont, PlusFormat, PlusImage>;
@@ -246,45 +435,174 @@ qreal unitScale(int unit, qreal dpi) {
 
 QPainterPath pathObject(const Record &r, qint64 at);
 
-// The image object: a bitmap of 32- or 24-bit pixels, or compressed (PNG, JPEG, GIF...);
-// a null image for metafiles and what cannot be read. The canvas charges its pixels first.
-QImage imageObject(const Record &r, qint64 at, Canvas &canvas) {
-    if (r.u32(at + 4) != 1) return {};  // embedded metafiles are not drawn
-    const qint64 width = r.s32(at + 8), height = r.s32(at + 12), stride = r.s32(at + 16);
-    const qint64 data = at + 28;
-    if (r.u32(at + 24) == 1) {
+// A channel of the 16-bit formats, which hold linear light from 0 to 2^13, in 8-bit sRGB.
+quint8 linearChannel(quint16 value) {
+    const qreal linear = std::min<qreal>(value / 8192.0, 1.0);
+    const qreal srgb =
+        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return quint8(qRound(srgb * 255));
+}
+
+// One pixel of a row in the given pixel format; indexed formats look their colours up.
+QRgb bitmapPixel(quint32 format, const uchar *row, qint64 x, const QList<QRgb> &palette) {
+    const auto u16 = [&](qint64 at) { return quint16(row[at] | row[at + 1] << 8); };
+    const auto index = [&](qint64 i) { return palette.value(qsizetype(i), qRgb(0, 0, 0)); };
+    const auto five = [](int v) { return (v << 3) | (v >> 2); };
+    switch (format) {
+        case PixelFormat1bppIndexed:
+            return index((row[x / 8] >> (7 - x % 8)) & 1);
+        case PixelFormat4bppIndexed:
+            return index(x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
+        case PixelFormat8bppIndexed:
+            return index(row[x]);
+        case PixelFormat16bppGrayScale: {
+            const int grey = u16(2 * x) >> 8;
+            return qRgb(grey, grey, grey);
+        }
+        case PixelFormat16bppRGB555:
+        case PixelFormat16bppARGB1555: {
+            const quint16 v = u16(2 * x);
+            const int alpha = format == PixelFormat16bppRGB555 || (v & 0x8000) ? 255 : 0;
+            return qRgba(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31), alpha);
+        }
+        case PixelFormat16bppRGB565: {
+            const quint16 v = u16(2 * x);
+            return qRgb(five(v >> 11), ((v >> 5) & 63) << 2 | ((v >> 5) & 63) >> 4, five(v & 31));
+        }
+        case PixelFormat24bppRGB:
+            return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        case PixelFormat32bppRGB:
+            return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+        case PixelFormat32bppARGB:
+        case PixelFormat32bppPARGB:
+            return qRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
+        case PixelFormat48bppRGB:
+            return qRgb(linearChannel(u16(6 * x + 4)), linearChannel(u16(6 * x + 2)),
+                        linearChannel(u16(6 * x)));
+        case PixelFormat64bppARGB:
+        case PixelFormat64bppPARGB: {
+            // Alpha is a fraction, not light; a premultiplied colour is taken apart first.
+            const qreal alpha = std::min<qreal>(u16(8 * x + 6) / 8192.0, 1.0);
+            const auto channel = [&](qint64 at) {
+                qreal v = u16(at);
+                if (format == PixelFormat64bppPARGB) v = alpha > 0 ? v / alpha : 0;
+                return linearChannel(quint16(std::min<qreal>(v, 8192)));
+            };
+            return qRgba(channel(8 * x + 4), channel(8 * x + 2), channel(8 * x),
+                         qRound(alpha * 255));
+        }
+        default:
+            return 0;
+    }
+}
+
+// A bitmap: raw pixels in any of the formats EMF+ names, with a palette before the indexed
+// ones, or a compressed file (PNG, JPEG, GIF, BMP, TIFF) decoded by Qt's readers.
+QImage bitmapObject(const Record &r, qint64 at, Canvas &canvas) {
+    const qint64 width = r.s32(at), height = r.s32(at + 4), stride = r.s32(at + 8);
+    const quint32 format = r.u32(at + 12);
+    qint64 data = at + 20;
+    if (r.u32(at + 16) == BitmapDataTypeCompressed) {
         if (!r.has(data, 1)) return {};
         return canvas.decodeImage(
             QByteArrayView(reinterpret_cast<const char *>(r.data()) + data, r.size() - data));
     }
-    QImage::Format qt = QImage::Format_Invalid;
-    int bytes = 4;
-    switch (r.u32(at + 20)) {
-        case 0x0026200A:
-            qt = QImage::Format_ARGB32;
-            break;
-        case 0x000E200B:
-            qt = QImage::Format_ARGB32_Premultiplied;
-            break;
-        case 0x00022009:
-            qt = QImage::Format_RGB32;
-            break;
-        case 0x00021808:
-            qt = QImage::Format_BGR888;
-            bytes = 3;
-            break;
-        default:
-            break;
+    const qint64 bits = (format >> 8) & 0xFF;
+    QList<QRgb> palette;
+    if (format & PixelFormatIndexed) {  // the palette: flags, count, then ARGB entries
+        const qint64 count = r.u32(data + 4);
+        if (count > 256 || !r.hasArray(data + 8, count, 4)) return {};
+        for (qint64 i = 0; i < count; ++i) palette.append(r.u32(data + 8 + 4 * i));
+        data += 8 + 4 * count;
     }
-    if (qt == QImage::Format_Invalid || width <= 0 || height <= 0 ||
-        width * height > kMaxBitmapPixels || stride < width * bytes ||
+    if (!knownPixelFormat(format) || width <= 0 || height <= 0 ||
+        width * height > kMaxBitmapPixels || stride < (width * bits + 7) / 8 ||
         !r.hasArray(data, height, stride) || !canvas.chargeBitmap(width, height))
         return {};
-    QImage image(int(width), int(height), qt);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), r.data() + data + y * stride, size_t(width * bytes));
-    if (qt == QImage::Format_BGR888) image = image.rgbSwapped();
+    const bool premultiplied = format == PixelFormat32bppPARGB;
+    QImage image(int(width), int(height),
+                 premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+    if (image.isNull()) return {};  // no memory for it
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = r.data() + data + y * stride;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (qint64 x = 0; x < width; ++x) out[x] = bitmapPixel(format, row, x, palette);
+    }
     return image;
+}
+
+// A metafile image: WMF (with or without its placeable header), or EMF with or without
+// EMF+ records. Its space is the picture's frame: the EMF frame in reference pixels, the
+// WMF window from its origin.
+std::shared_ptr<const EmbeddedMetafile> metafileObject(const Record &r, qint64 at) {
+    const quint32 type = r.u32(at);
+    const qint64 size = r.u32(at + 4);
+    if (!r.has(at + 8, size) || size == 0) return {};
+    auto embedded = std::make_shared<EmbeddedMetafile>();
+    embedded->bytes = r.bytes(at + 8, size);
+    switch (type) {
+        case MetafileTypeWmf:
+        case MetafileTypeWmfPlaceable: {
+            const Scanned<WmfLayout> scanned = scanWmf(embedded->bytes);
+            if (scanned.error != LoadError::None) return {};
+            embedded->layout = scanned.layout;
+            embedded->wmfFrame = wmfFrame(embedded->bytes, scanned.layout);
+            embedded->bounds = QRectF(0, 0, std::abs(embedded->wmfFrame.windowExt.width()),
+                                      std::abs(embedded->wmfFrame.windowExt.height()));
+            break;
+        }
+        case MetafileTypeEmf:
+        case MetafileTypeEmfPlusOnly:
+        case MetafileTypeEmfPlusDual: {
+            const Scanned<EmfLayout> scanned = scanEmf(embedded->bytes);
+            if (scanned.error != LoadError::None) return {};
+            embedded->layout = scanned.layout;
+            embedded->emfFrame = emfFrame(scanned.layout);
+            embedded->bounds = embedded->emfFrame.frame;
+            break;
+        }
+        default:
+            return {};
+    }
+    if (embedded->bounds.isEmpty()) return {};
+    return embedded;
+}
+
+// The image object: a bitmap (raw pixels or a compressed file: PNG, JPEG, GIF...) or a
+// metafile; null for what cannot be read. The canvas charges a bitmap's pixels first.
+PlusImage imageObject(const Record &r, qint64 at, Canvas &canvas) {
+    if (r.u32(at + 4) == ImageTypeMetafile) return {QImage(), metafileObject(r, at + 8)};
+    if (r.u32(at + 4) != ImageTypeBitmap) return {};
+    return {bitmapObject(r, at + 8, canvas), {}};
+}
+
+// Pictures inside pictures go this deep at most: a file that holds itself, or a chain of
+// them, ends here rather than on the stack's end. Their work is charged to one budget.
+constexpr int kMaxNesting = 4;
+
+// Plays an image's metafile into the painter, whose transform maps the image's space.
+void playEmbedded(const EmbeddedMetafile &m, QPainter &painter, Canvas &outer) {
+    if (outer.depth() >= kMaxNesting) return;
+    if (const auto *wmf = std::get_if<WmfLayout>(&m.layout))
+        playWmf(m.bytes, *wmf, m.wmfFrame, painter, m.bounds, &outer);
+    else
+        playEmf(m.bytes, std::get<EmfLayout>(m.layout), m.emfFrame, painter, m.bounds, &outer);
+}
+
+// An image as pixels, for a texture: a metafile drawn at a pixel per unit of its space,
+// charged as a bitmap of that size.
+QImage tileImage(const PlusImage &image, Canvas &canvas) {
+    if (!image.metafile) return image.image;
+    const QRectF bounds = image.metafile->bounds;
+    const qint64 width = qCeil(bounds.width()), height = qCeil(bounds.height());
+    if (!canvas.chargeBitmap(width, height)) return {};
+    QImage tile(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) return {};
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setTransform(QTransform::fromTranslate(-bounds.left(), -bounds.top()));
+    playEmbedded(*image.metafile, painter, canvas);
+    return tile;
 }
 
 // A texture's tile: the image, with mirrored copies beside and below it for the flipping
@@ -302,6 +620,34 @@ QImage textureTile(const QImage &image, quint32 wrapMode) {
     if (flipY) p.drawImage(0, image.height(), image.mirrored(false, true));
     if (flipX && flipY) p.drawImage(image.width(), image.height(), image.mirrored(true, true));
     return tile;
+}
+
+// A gradient's stops from its preset colours or blend factors at p: a count, the positions,
+// then as many colours, or factors of the way from one colour to the other. Positions run
+// the other way when reversed. Empty when the table is unsound.
+QGradientStops blendStops(const Record &r, qint64 p, bool presets, QColor from, QColor to,
+                          bool reversed) {
+    const qint64 count = r.u32(p);
+    if (count < 2 || count > 256 || !r.hasArray(p + 4, 2 * count, 4)) return {};
+    const auto mix = [&](qreal f) {
+        const auto channel = [f](qreal a, qreal b) { return a + f * (b - a); };
+        return QColor::fromRgbF(
+            channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+    };
+    QGradientStops stops;
+    for (qint64 i = 0; i < count; ++i) {
+        const qreal at = std::isfinite(r.f32(p + 4 + 4 * i)) ? r.f32(p + 4 + 4 * i) : 0;
+        const qreal position = std::clamp<qreal>(reversed ? 1 - at : at, 0, 1);
+        const qint64 value = p + 4 + 4 * (count + i);
+        const qreal factor = std::isfinite(r.f32(value)) ? r.f32(value) : 0;
+        stops.append(
+            {position, presets ? argb(r.u32(value)) : mix(std::clamp<qreal>(factor, 0, 1))});
+    }
+    std::stable_sort(
+        stops.begin(), stops.end(),
+        [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
+    return stops;
 }
 
 // A path gradient as a radial one: from the centre point out to the ellipse that bounds
@@ -344,27 +690,11 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
     gradient.setColorAt(0, centreColour);
     gradient.setColorAt(1, surround);
     // Preset colours and blend factors count from the boundary (0) in to the centre (1).
-    const qint64 count = r.u32(p);
-    if ((flags & 0x0C) && count >= 2 && count <= 256 && r.hasArray(p + 4, 2 * count, 4)) {
-        QGradientStops stops;
-        const auto blend = [&](qreal f) {
-            const auto mix = [f](qreal a, qreal b) { return a + f * (b - a); };
-            return QColor::fromRgbF(mix(surround.redF(), centreColour.redF()),
-                                    mix(surround.greenF(), centreColour.greenF()),
-                                    mix(surround.blueF(), centreColour.blueF()),
-                                    mix(surround.alphaF(), centreColour.alphaF()));
-        };
-        for (qint64 i = 0; i < count; ++i) {
-            const qreal position = std::clamp<qreal>(1 - r.f32(p + 4 + 4 * i), 0, 1);
-            const qint64 value = p + 4 + 4 * (count + i);
-            const qreal factor = std::isfinite(r.f32(value)) ? r.f32(value) : 0;
-            stops.append({position, flags & 0x04 ? argb(r.u32(value))
-                                                 : blend(std::clamp<qreal>(factor, 0, 1))});
-        }
-        std::sort(stops.begin(), stops.end(),
-                  [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
-        gradient.setStops(stops);
-    }
+    if (flags & (BrushDataPresetColours | BrushDataBlendFactorsH))
+        if (const QGradientStops stops =
+                blendStops(r, p, flags & BrushDataPresetColours, surround, centreColour, true);
+            !stops.isEmpty())
+            gradient.setStops(stops);
     QBrush brush(gradient);
     brush.setTransform(QTransform::fromScale(radius.x(), radius.y()) *
                        QTransform::fromTranslate(box.center().x(), box.center().y()) * transform);
@@ -375,9 +705,9 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
 PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
     const quint32 type = r.u32(at + 4);
     switch (type) {
-        case 0:
+        case BrushSolidColour:
             return {QBrush(argb(r.u32(at + 8))), {}};
-        case 1: {
+        case BrushHatchFill: {
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
@@ -385,28 +715,39 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
             return {QBrush(argb(r.u32(at + 12)), style < 6 ? hatches[style] : Qt::Dense4Pattern),
                     {}};
         }
-        case 2: {  // texture: the optional transform, then the image; a pixel per world unit
+        case BrushTextureFill: {
+            // The optional transform, then the image; a pixel per world unit.
             const quint32 flags = r.u32(at + 8);
-            const qint64 imageAt = at + 16 + (flags & 0x02 ? 24 : 0);
-            const QImage image = imageObject(r, imageAt, canvas);
+            const qint64 imageAt = at + 16 + (flags & BrushDataTransform ? 24 : 0);
+            const QImage image = tileImage(imageObject(r, imageAt, canvas), canvas);
             if (image.isNull()) return {QBrush(Qt::gray), {}};
             QBrush brush(textureTile(image, r.u32(at + 12)));
-            if (flags & 0x02)
+            if (flags & BrushDataTransform)
                 if (const QTransform t = matrix(r, at + 16); saneTransform(t))
                     brush.setTransform(t);
             return {brush, {}};
         }
-        case 3:
+        case BrushPathGradient:
             return pathGradient(r, at);
-        case 4: {
+        case BrushLinearGradient: {
+            const quint32 flags = r.u32(at + 8);
             const QRectF box = rectF(r, at + 16);
+            const QColor start = argb(r.u32(at + 32)), end = argb(r.u32(at + 36));
             QLinearGradient gradient(box.topLeft(), QPointF(box.right(), box.top()));
-            gradient.setColorAt(0, argb(r.u32(at + 32)));
-            gradient.setColorAt(1, argb(r.u32(at + 36)));
+            gradient.setColorAt(0, start);
+            gradient.setColorAt(1, end);
             gradient.setSpread(r.u32(at + 12) == 0 ? QGradient::RepeatSpread
                                                    : QGradient::PadSpread);
+            // The transform, then the preset colours or the blend factors (one axis's: a
+            // linear gradient blends along one).
+            const qint64 blendAt = at + 48 + (flags & BrushDataTransform ? 24 : 0);
+            if (flags & (BrushDataPresetColours | BrushDataBlendFactorsH | BrushDataBlendFactorsV))
+                if (const QGradientStops stops =
+                        blendStops(r, blendAt, flags & BrushDataPresetColours, start, end, false);
+                    !stops.isEmpty())
+                    gradient.setStops(stops);
             QBrush brush(gradient);
-            if (r.u32(at + 8) & 0x02) {  // a transform follows the fixed part
+            if (flags & BrushDataTransform) {
                 const QTransform t = matrix(r, at + 48);
                 if (saneTransform(t)) brush.setTransform(t);
             }
@@ -417,34 +758,81 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
     }
 }
 
-// A custom line cap: only the adjustable arrow is drawn.
-std::optional<ArrowCap> arrowCap(const Record &r, qint64 at) {
-    if (r.u32(at + 4) != 1 || !r.has(at + 8, 36)) return std::nullopt;
-    const auto size = [&](qint64 offset) {
-        const qreal v = r.f32(offset);
-        return std::isfinite(v) ? std::clamp<qreal>(v, 0, 100) : 0;
-    };
-    const qreal scale = size(at + 40) > 0 ? size(at + 40) : 1;
-    ArrowCap cap;
-    cap.width = size(at + 8) * scale;
-    cap.height = size(at + 12) * scale;
-    cap.inset = size(at + 16) * scale;
-    cap.filled = r.u32(at + 20) != 0;
-    if (cap.width <= 0 || cap.height <= 0) return std::nullopt;
+enum PlusCustomCapType : quint32 { CustomCapDefault = 0, CustomCapAdjustableArrow };
+enum PlusCustomCapFlag : quint32 { CustomCapFillPath = 0x1, CustomCapLinePath = 0x2 };
+
+// A size in a cap's data, kept to what a cap of pen widths can sensibly be.
+qreal capSize(const Record &r, qint64 at) {
+    const qreal v = r.f32(at);
+    return std::isfinite(v) ? std::clamp<qreal>(v, 0, 100) : 0;
+}
+
+// An adjustable arrow: its tip on the line's end, its wings a height back; a filled one
+// hides the line up to its notch.
+std::optional<CustomCap> arrowCap(const Record &r, qint64 at) {
+    if (!r.has(at + 8, 36)) return std::nullopt;
+    const qreal width = capSize(r, at + 8), height = capSize(r, at + 12),
+                inset = std::min(capSize(r, at + 16), height);
+    const bool filled = r.u32(at + 20) != 0;
+    const qreal scale = capSize(r, at + 40) > 0 ? capSize(r, at + 40) : 1;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    QPainterPath head;
+    head.addPolygon(QPolygonF({QPointF(0, 0), QPointF(width / 2, -height),
+                               QPointF(0, inset - height), QPointF(-width / 2, -height)}));
+    head.closeSubpath();
+    head = QTransform::fromScale(scale, scale).map(head);
+    CustomCap cap;
+    (filled ? cap.fill : cap.outline) = head;
+    if (filled) cap.inset = (height - inset) * scale;
     return cap;
 }
 
-// The arrow head on a line's end: its tip on the end point, pointing away from the line
-// through from; sizes in units.
-QPolygonF arrowHead(QPointF tip, QPointF from, const ArrowCap &cap, qreal unit) {
-    const QPointF d = tip - from;
-    const qreal length = std::hypot(d.x(), d.y());
-    if (!(length > 0)) return {};
-    const QPointF along = d / length, across(-along.y(), along.x());
-    const QPointF base = tip - along * cap.height * unit;
-    const qreal half = cap.width * unit / 2;
-    return QPolygonF(
-        {tip, base + across * half, base + along * cap.inset * unit, base - across * half, tip});
+// A custom cap of paths: one filled, one stroked, or both, and the line shortened by its
+// base inset.
+std::optional<CustomCap> pathCap(const Record &r, qint64 at) {
+    const quint32 flags = r.u32(at + 8);
+    const qreal scale = capSize(r, at + 36) > 0 ? capSize(r, at + 36) : 1;
+    if (!r.has(at + 8, 48)) return std::nullopt;
+    CustomCap cap;
+    cap.inset = capSize(r, at + 16) * scale;
+    qint64 p = at + 56;
+    for (const quint32 part : {CustomCapFillPath, CustomCapLinePath}) {
+        if (!(flags & part)) continue;
+        const qint64 length = r.u32(p);
+        const QPainterPath path = QTransform::fromScale(scale, scale).map(pathObject(r, p + 4));
+        (part == CustomCapFillPath ? cap.fill : cap.outline) = path;
+        p += 4 + std::min<qint64>(length, 1 << 24);
+    }
+    if (cap.fill.isEmpty() && cap.outline.isEmpty()) return std::nullopt;
+    return cap;
+}
+
+std::optional<CustomCap> customCap(const Record &r, qint64 at) {
+    switch (r.u32(at + 4)) {
+        case CustomCapDefault:
+            return pathCap(r, at);
+        case CustomCapAdjustableArrow:
+            return arrowCap(r, at);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Takes distance off one end of a line, dropping the points it passes; the line may be left
+// with fewer than two points.
+void shorten(QPolygonF &line, bool atEnd, qreal distance) {
+    if (!atEnd) std::reverse(line.begin(), line.end());
+    while (distance > 0 && line.size() >= 2) {
+        const QPointF last = line.back(), before = line[line.size() - 2];
+        const qreal length = std::hypot(last.x() - before.x(), last.y() - before.y());
+        if (length > distance) {
+            line.back() = last + (before - last) * (distance / length);
+            break;
+        }
+        distance -= length;
+        line.removeLast();
+    }
+    if (!atEnd) std::reverse(line.begin(), line.end());
 }
 
 PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
@@ -475,11 +863,11 @@ PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
     next(0x200, 4);
     if (flags & 0x400) p += 4 + 4 * std::min<qint64>(r.u32(p), 1 << 20);
     if (flags & 0x800) {
-        result.startArrow = arrowCap(r, p + 4);
+        result.startCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
     if (flags & 0x1000) {
-        result.endArrow = arrowCap(r, p + 4);
+        result.endCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
     QPen pen(brushObject(r, p, canvas).brush, 1);
@@ -623,12 +1011,55 @@ QPainterPath regionNode(const Record &r, qint64 &at, int depth, qint64 &budget,
 // The pixels of the images an object holds: an image's, or a texture brush's or pen's tile.
 qint64 pixelsHeld(const PlusObject &object) {
     const auto area = [](const QImage &image) { return qint64(image.width()) * image.height(); };
-    if (const auto *image = std::get_if<PlusImage>(&object)) return area(image->image);
+    // A metafile's bytes weigh as much as a bitmap's pixels would.
+    if (const auto *image = std::get_if<PlusImage>(&object))
+        return area(image->image) + (image->metafile ? image->metafile->bytes.size() / 4 : 0);
     if (const auto *brush = std::get_if<PlusBrush>(&object))
         return area(brush->brush.textureImage());
     if (const auto *pen = std::get_if<PlusPen>(&object))
         return area(pen->pen.brush().textureImage());
     return 0;
+}
+
+// Calls play(record, flags) for each EMF+ record in a comment until it returns false; false
+// when the comment holds no EMF+ records.
+template <typename Play>
+bool forEachPlusRecord(const Record &comment, Play play) {
+    // Comment: data size, then the data; EMF+ data opens with its signature.
+    if (comment.u32(12) != kPlusSignature || !comment.has(8, 8)) return false;
+    const qint64 end = std::min<qint64>(comment.size(), 12 + qint64(comment.u32(8)));
+    for (qint64 at = 16; at + 12 <= end;) {
+        const quint16 type = comment.u16(at), flags = comment.u16(at + 2);
+        const qint64 size = comment.u32(at + 4), dataSize = comment.u32(at + 8);
+        if (size < 12 || size > end - at || dataSize > size - 12) break;
+        if (!play(Record(type, comment.data() + at + 12, qsizetype(dataSize)), flags)) break;
+        at += size;
+    }
+    return true;
+}
+
+// Whether an object's kind and format are ones the player draws (its contents may still
+// be unsound).
+bool objectPlayable(const Record &r, int type) {
+    switch (type) {
+        case ObjectBrush:
+            return r.u32(4) <= BrushLinearGradient;
+        case ObjectImage:
+            if (r.u32(4) == ImageTypeMetafile)
+                return r.u32(8) >= MetafileTypeWmf && r.u32(8) <= MetafileTypeEmfPlusDual;
+            return r.u32(4) == ImageTypeBitmap &&
+                   (r.u32(24) == BitmapDataTypeCompressed || knownPixelFormat(r.u32(20)));
+        case ObjectPen:
+        case ObjectPath:
+        case ObjectRegion:
+        case ObjectFont:
+        case ObjectStringFormat:
+        case ObjectImageAttributes:
+        case ObjectCustomLineCap:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -665,14 +1096,24 @@ struct EmfPlusPlayer::State {
     // World units to reference device pixels.
     QTransform toDevice() const { return world * page(); }
 
+    // The dispatcher, and a player per family of records.
     void play(const Record &r, quint16 type, quint16 flags);
+    void playControl(const Record &r, quint16 type);
+    void playShape(const Record &r, quint16 type, quint16 flags);
+    void ellipseShape(const Record &r, quint16 type, quint16 flags);
+    void playImage(const Record &r, quint16 type, quint16 flags);
+    void playState(const Record &r, quint16 type);
+    void playTransform(const Record &r, quint16 type, quint16 flags);
+    void playClip(const Record &r, quint16 type, quint16 flags);
+    void clear(QColor colour);
+    void multiplyWorld(const QTransform &t, bool after);
     void object(const Record &r, quint16 flags);
     void storeObject(int slot, int type, const Record &data);
     PlusBrush brush(quint32 id, bool isColour) const;
     const PlusPen *pen(quint32 id) const;
     void fill(const QPainterPath &path, const PlusBrush &brush);
     void stroke(const QPainterPath &path, const PlusPen &pen);
-    void image(const QImage &image, const QRectF &source, const QTransform &placement);
+    void image(const PlusImage &image, const QRectF &source, const QTransform &placement);
     void text(const Record &r, quint16 flags);
     void driverText(const Record &r, quint16 flags);
     void setClip(const QPainterPath &devicePath, int mode);
@@ -691,24 +1132,41 @@ bool EmfPlusPlayer::plainRecordsAllowed() const {
 }
 
 bool EmfPlusPlayer::playComment(const Record &comment) {
-    // Comment: data size, then the data; EMF+ data opens with its signature.
-    if (comment.u32(12) != kPlusSignature || !comment.has(8, 8)) return false;
-    const qint64 end = std::min<qint64>(comment.size(), 12 + qint64(comment.u32(8)));
-    qint64 at = 16;
-    while (at + 12 <= end) {
-        const quint16 type = comment.u16(at), flags = comment.u16(at + 2);
-        const qint64 size = comment.u32(at + 4), dataSize = comment.u32(at + 8);
-        if (size < 12 || size > end - at || dataSize > size - 12) break;
-        if (type == Header) m->seenHeader = true;
-        if (m->seenHeader && !m->ended) {
-            // Each record counts, so a comment of many costly ones is cut like a file of them.
-            if (!m->canvas.budget().charge()) break;
-            m->plainAllowed = type == GetDC;
-            m->play(Record(type, comment.data() + at + 12, qsizetype(dataSize)), type, flags);
-        }
-        at += size;
+    return forEachPlusRecord(comment, [&](const Record &r, quint16 flags) {
+        if (r.type() == Header) m->seenHeader = true;
+        if (!m->seenHeader || m->ended) return true;
+        // Each record counts, so a comment of many costly ones is cut like a file of them.
+        if (!m->canvas.budget().charge()) return false;
+        m->plainAllowed = r.type() == GetDC;
+        m->play(r, quint16(r.type()), flags);
+        return true;
+    });
+}
+
+void EmfPlusSurvey::add(const Record &comment) {
+    forEachPlusRecord(comment, [&](const Record &r, quint16 flags) {
+        if (r.type() == Header)
+            m_dual = flags & FlagDualHeader;
+        else if (familyOf(quint16(r.type())) == Family::Unplayed)
+            m_unplayable = true;
+        else if (r.type() == Object)
+            addObject(r, flags);
+        return !m_unplayable;
+    });
+}
+
+void EmfPlusSurvey::addObject(const Record &r, quint16 flags) {
+    const int slot = flags & FlagObjectId;
+    const bool continued = flags & FlagContinued;
+    if (m_pieceSlot == slot) {  // a later piece of one already looked at
+        if (!continued) m_pieceSlot = -1;
+        return;
     }
-    return true;
+    if (continued) m_pieceSlot = slot;
+    const Record data = continued ? Record(0, r.data() + std::min<qsizetype>(4, r.size()),
+                                           std::max<qsizetype>(0, r.size() - 4))
+                                  : r;
+    if (!objectPlayable(data, (flags >> 8) & 0x7F)) m_unplayable = true;
 }
 
 void EmfPlusPlayer::State::object(const Record &r, quint16 flags) {
@@ -748,25 +1206,25 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
     heldPixels -= pixelsHeld(o);
     o = std::monostate{};
     switch (type) {
-        case 1:
+        case ObjectBrush:
             o = PlusBrush{brushObject(r, 0, canvas)};
             break;
-        case 2:
+        case ObjectPen:
             o = penObject(r, 0, canvas);
             break;
-        case 3:
+        case ObjectPath:
             o = pathObject(r, 0);
             break;
-        case 4: {
+        case ObjectRegion: {
             qint64 at = 8;
             qint64 budget = kMaxRegionNodes;
             o = regionNode(r, at, 0, budget, QRectF(-1e6, -1e6, 2e6, 2e6));
             break;
         }
-        case 5:
-            if (QImage image = imageObject(r, 0, canvas); !image.isNull()) o = PlusImage{image};
+        case ObjectImage:
+            if (PlusImage image = imageObject(r, 0, canvas); !image.isNull()) o = image;
             break;
-        case 6: {
+        case ObjectFont: {
             PlusFont font;
             font.emSize = r.f32(4);
             font.unit = int(r.u32(8));
@@ -784,9 +1242,10 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
             o = font;
             break;
         }
-        case 7: {
+        case ObjectStringFormat: {
             PlusFormat format;
-            format.noWrap = r.u32(4) & 0x1000;
+            format.noWrap = r.u32(4) & StringFormatNoWrap;
+            format.noClip = r.u32(4) & StringFormatNoClip;
             format.align = int(r.u32(12));
             format.lineAlign = int(r.u32(16));
             o = format;
@@ -854,46 +1313,76 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
     } else {
         pen.setWidthF(plusPen.width);
     }
-    p.strokePath(path, pen);
-    if (plusPen.startArrow || plusPen.endArrow) {
-        // Arrows on the ends of each open figure, sized in pen widths.
-        const qreal unit =
-            plusPen.width > 0 ? plusPen.width : pen.widthF() / std::sqrt(std::abs(t.determinant()));
-        const auto arrow = [&](const QPolygonF &line, const ArrowCap &cap, bool atEnd) {
-            const qsizetype n = line.size();
-            const QPointF tip = line[atEnd ? n - 1 : 0];
-            for (qsizetype i = 1; i < n; ++i) {
-                const QPointF from = line[atEnd ? n - 1 - i : i];
-                if (from == tip) continue;
-                QPainterPath head;
-                head.addPolygon(arrowHead(tip, from, cap, unit));
-                if (cap.filled)
-                    p.fillPath(head, pen.brush());
-                else
-                    p.strokePath(head, pen);
-                return;
+    if (!plusPen.startCap && !plusPen.endCap) {
+        p.strokePath(path, pen);
+        p.restore();
+        return;
+    }
+    // Caps on the ends of each open figure, sized in pen widths; the figures taken as the
+    // painter will draw them, so curves keep their smoothness once shortened.
+    const qreal unit =
+        plusPen.width > 0 ? plusPen.width : pen.widthF() / std::sqrt(std::abs(t.determinant()));
+    const QTransform back = t.inverted();
+    QPen capPen = pen;
+    capPen.setStyle(Qt::SolidLine);
+    const auto drawCap = [&](const QPolygonF &line, const CustomCap &cap, bool atEnd) {
+        const qsizetype n = line.size();
+        const QPointF tip = line[atEnd ? n - 1 : 0];
+        for (qsizetype i = 1; i < n; ++i) {
+            const QPointF from = line[atEnd ? n - 1 - i : i];
+            const qreal length = std::hypot(tip.x() - from.x(), tip.y() - from.y());
+            if (!(length > 0)) continue;
+            const QPointF along = (tip - from) / length, across(-along.y(), along.x());
+            const QTransform place(across.x() * unit, across.y() * unit, along.x() * unit,
+                                   along.y() * unit, tip.x(), tip.y());
+            const QRectF box =
+                place.mapRect(cap.fill.controlPointRect() | cap.outline.controlPointRect());
+            if (!finite(box.topLeft()) || !finite(box.bottomRight())) return;
+            if (!cap.fill.isEmpty()) p.fillPath(place.map(cap.fill), pen.brush());
+            if (!cap.outline.isEmpty()) p.strokePath(place.map(cap.outline), capPen);
+            return;
+        }
+    };
+    QPainterPath body;
+    for (QPolygonF line : path.toSubpathPolygons(t)) {
+        line = back.map(line);
+        if (line.size() >= 2 && line.first() != line.last()) {
+            const QPolygonF whole = line;
+            for (const bool atEnd : {false, true}) {
+                const std::optional<CustomCap> &cap = atEnd ? plusPen.endCap : plusPen.startCap;
+                if (!cap) continue;
+                drawCap(whole, *cap, atEnd);
+                shorten(line, atEnd, cap->inset * unit);
             }
-        };
-        for (const QPolygonF &line : path.toSubpathPolygons()) {
-            if (line.size() < 2 || line.first() == line.last()) continue;
-            if (plusPen.startArrow) arrow(line, *plusPen.startArrow, false);
-            if (plusPen.endArrow) arrow(line, *plusPen.endArrow, true);
+            if (line.size() >= 2) body.addPolygon(line);
+        } else {
+            body.addPolygon(line);
+            body.closeSubpath();
         }
     }
+    p.strokePath(body, pen);
     p.restore();
 }
 
-void EmfPlusPlayer::State::image(const QImage &img, const QRectF &source,
+void EmfPlusPlayer::State::image(const PlusImage &img, const QRectF &source,
                                  const QTransform &placement) {
     if (img.isNull()) return;
     const QTransform t = placement * toDevice() * canvas.base();
     QPainter &p = canvas.painter();
     if (!begin(p, t)) return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF src = source.normalized();
-    const QRectF bounds(img.rect());
+    if (img.metafile) {
+        // The picture's space from the source rectangle's corner, cut to that rectangle.
+        p.setTransform(QTransform::fromTranslate(-src.left(), -src.top()) * t);
+        p.setClipRect(src, Qt::IntersectClip);
+        playEmbedded(*img.metafile, p, canvas);
+        p.restore();
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds(img.image.rect());
     if (!bounds.contains(src) && src.contains(bounds)) src = bounds;
-    p.drawImage(QRectF(QPointF(0, 0), source.size()), img, src);
+    p.drawImage(QRectF(QPointF(0, 0), source.size()), img.image, src);
     p.restore();
 }
 
@@ -975,7 +1464,14 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
         path.addPath(QTransform(scale, 0, 0, scale, x, y).map(linePath));
         y += lineHeight;
     }
-    fill(path, b);
+    // What reaches outside the layout rectangle is cut off, unless the format says not to.
+    PlusBrush clipped = b;
+    if (layout.width() > 0 && layout.height() > 0 && !format.noClip) {
+        QPainterPath box;
+        box.addRect(layout);
+        clipped.area = b.area ? b.area->intersected(box) : box;
+    }
+    fill(path, clipped);
 }
 
 void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
@@ -1027,41 +1523,72 @@ void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
 }
 
 void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
-    const bool compressed = flags & 0x4000;
-    const bool colour = flags & 0x8000;
+    switch (familyOf(type)) {
+        case Family::Control:
+            playControl(r, type);
+            break;
+        case Family::Object:
+            object(r, flags);
+            break;
+        case Family::Shape:
+            playShape(r, type, flags);
+            break;
+        case Family::Image:
+            playImage(r, type, flags);
+            break;
+        case Family::Text:
+            type == DrawString ? text(r, flags) : driverText(r, flags);
+            break;
+        case Family::State:
+            playState(r, type);
+            break;
+        case Family::Transform:
+            playTransform(r, type, flags);
+            break;
+        case Family::Clip:
+            playClip(r, type, flags);
+            break;
+        case Family::Hint:
+        case Family::Unplayed:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::playControl(const Record &r, quint16 type) {
+    if (type == Header) {
+        if (r.u32(8) > 0 && r.u32(8) < 10000) dpiX = r.u32(8);
+        if (r.u32(12) > 0 && r.u32(12) < 10000) dpiY = r.u32(12);
+    } else if (type == EndOfFile) {
+        ended = true;
+    }
+}
+
+void EmfPlusPlayer::State::clear(QColor colour) {
+    QPainterPath all;
+    all.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+    const QTransform saveWorld = world;
+    world = QTransform();
+    const int unit = pageUnit;
+    const qreal scale = pageScale;
+    pageUnit = 2;
+    pageScale = 1;
+    fill(all, {QBrush(colour), {}});
+    world = saveWorld;
+    pageUnit = unit;
+    pageScale = scale;
+}
+
+void EmfPlusPlayer::State::playShape(const Record &r, quint16 type, quint16 flags) {
+    const bool compressed = flags & FlagCompressed;
+    const bool relative = flags & FlagRelative;
+    const bool colour = flags & FlagColour;
     const auto pathOf = [&](quint32 id) -> const QPainterPath * {
         return id < kObjects ? std::get_if<QPainterPath>(&objects[id]) : nullptr;
     };
-    const auto mul = [&](const QTransform &t) {
-        if (!saneTransform(t)) return;
-        world = (flags & 0x2000) ? world * t : t * world;
-    };
     switch (type) {
-        case Header:
-            if (r.u32(8) > 0 && r.u32(8) < 10000) dpiX = r.u32(8);
-            if (r.u32(12) > 0 && r.u32(12) < 10000) dpiY = r.u32(12);
+        case Clear:
+            clear(argb(r.u32(0)));
             break;
-        case EndOfFile:
-            ended = true;
-            break;
-        case Object:
-            object(r, flags);
-            break;
-        case Clear: {
-            QPainterPath all;
-            all.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
-            const QTransform saveWorld = world;
-            world = QTransform();
-            const int unit = pageUnit;
-            const qreal scale = pageScale;
-            pageUnit = 2;
-            pageScale = 1;
-            fill(all, {QBrush(argb(r.u32(0))), {}});
-            world = saveWorld;
-            pageUnit = unit;
-            pageScale = scale;
-            break;
-        }
         case FillRects:
         case DrawRects: {
             QPainterPath path;
@@ -1070,13 +1597,13 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
                 path.addRect(box);
             if (type == FillRects)
                 fill(path, brush(r.u32(0), colour));
-            else if (const PlusPen *p = pen(flags & 0xFF))
+            else if (const PlusPen *p = pen(flags & FlagObjectId))
                 stroke(path, *p);
             break;
         }
         case FillPolygon: {
             QPainterPath path;
-            path.addPolygon(points(r, 8, r.u32(4), compressed, flags & 0x0800));
+            path.addPolygon(points(r, 8, r.u32(4), compressed, relative));
             path.closeSubpath();
             path.setFillRule(Qt::OddEvenFill);
             fill(path, brush(r.u32(0), colour));
@@ -1084,36 +1611,35 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
         }
         case DrawLines:
         case DrawBeziers: {
-            const QPolygonF pts = points(r, 4, r.u32(0), compressed, flags & 0x0800);
+            const QPolygonF pts = points(r, 4, r.u32(0), compressed, relative);
             if (pts.size() < 2) break;
             QPainterPath path;
             if (type == DrawLines) {
                 path.addPolygon(pts);
-                if (flags & 0x2000) path.closeSubpath();
+                if (flags & FlagCloseFigure) path.closeSubpath();
             } else {
                 path.moveTo(pts[0]);
                 for (qsizetype i = 1; i + 2 < pts.size(); i += 3)
                     path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
             }
-            if (const PlusPen *p = pen(flags & 0xFF)) stroke(path, *p);
+            if (const PlusPen *p = pen(flags & FlagObjectId)) stroke(path, *p);
             break;
         }
         case DrawCurve:
-            if (const PlusPen *p = pen(flags & 0xFF))
+            if (const PlusPen *p = pen(flags & FlagObjectId))
                 stroke(cardinalSpline(points(r, 16, r.u32(12), compressed, false), r.f32(0), false,
                                       r.u32(4), r.u32(8)),
                        *p);
             break;
         case DrawClosedCurve:
-            if (const PlusPen *p = pen(flags & 0xFF))
-                stroke(cardinalSpline(points(r, 8, r.u32(4), compressed, flags & 0x0800), r.f32(0),
-                                      true),
+            if (const PlusPen *p = pen(flags & FlagObjectId))
+                stroke(cardinalSpline(points(r, 8, r.u32(4), compressed, relative), r.f32(0), true),
                        *p);
             break;
         case FillClosedCurve: {
             QPainterPath path =
-                cardinalSpline(points(r, 12, r.u32(8), compressed, flags & 0x0800), r.f32(4), true);
-            path.setFillRule(flags & 0x2000 ? Qt::WindingFill : Qt::OddEvenFill);
+                cardinalSpline(points(r, 12, r.u32(8), compressed, relative), r.f32(4), true);
+            path.setFillRule(flags & FlagWinding ? Qt::WindingFill : Qt::OddEvenFill);
             fill(path, brush(r.u32(0), colour));
             break;
         }
@@ -1121,75 +1647,78 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
         case DrawEllipse:
         case FillPie:
         case DrawPie:
-        case DrawArc: {
-            const bool fills = type == FillEllipse || type == FillPie;
-            const bool angles = type == FillPie || type == DrawPie || type == DrawArc;
-            qint64 at = fills ? 4 : 0;
-            qreal start = 0, sweep = 360;
-            if (angles) {
-                start = r.f32(at);
-                sweep = r.f32(at + 4);
-                at += 8;
-            }
-            const QList<QRectF> box = rects(r, at, 1, compressed);
-            if (box.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep)) break;
-            QPainterPath path;
-            // GDI+ angles run clockwise on screen; Qt's counter-clockwise.
-            if (type == FillEllipse || type == DrawEllipse) {
-                path.addEllipse(box[0]);
-            } else {
-                if (type != DrawArc) path.moveTo(box[0].center());
-                path.arcMoveTo(box[0], -start);
-                if (type != DrawArc) path.moveTo(box[0].center());
-                path.arcTo(box[0], -start, -std::clamp<qreal>(sweep, -360, 360));
-                if (type != DrawArc) path.closeSubpath();
-            }
-            if (fills)
-                fill(path, brush(r.u32(0), colour));
-            else if (const PlusPen *p = pen(flags & 0xFF))
-                stroke(path, *p);
+        case DrawArc:
+            ellipseShape(r, type, flags);
             break;
-        }
         case FillRegion:
         case FillPath:
-            if (const QPainterPath *path = pathOf(flags & 0xFF))
+            if (const QPainterPath *path = pathOf(flags & FlagObjectId))
                 fill(*path, brush(r.u32(0), colour));
             break;
         case DrawPath:
-            if (const QPainterPath *path = pathOf(flags & 0xFF))
+            if (const QPainterPath *path = pathOf(flags & FlagObjectId))
                 if (const PlusPen *p = pen(r.u32(0))) stroke(*path, *p);
             break;
-        case DrawImage:
-        case DrawImagePoints: {
-            const quint32 id = flags & 0xFF;
-            const auto *img = id < kObjects ? std::get_if<PlusImage>(&objects[id]) : nullptr;
-            if (!img) break;
-            const QRectF source = rectF(r, 8);
-            if (!(source.width() > 0) || !(source.height() > 0)) break;
-            QTransform placement;
-            if (type == DrawImage) {
-                const QList<QRectF> dest = rects(r, 24, 1, compressed);
-                if (dest.isEmpty()) break;
-                placement =
-                    QTransform(dest[0].width() / source.width(), 0, 0,
+        default:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::ellipseShape(const Record &r, quint16 type, quint16 flags) {
+    const bool fills = type == FillEllipse || type == FillPie;
+    const bool angles = type == FillPie || type == DrawPie || type == DrawArc;
+    qint64 at = fills ? 4 : 0;
+    qreal start = 0, sweep = 360;
+    if (angles) {
+        start = r.f32(at);
+        sweep = r.f32(at + 4);
+        at += 8;
+    }
+    const QList<QRectF> box = rects(r, at, 1, flags & FlagCompressed);
+    if (box.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep)) return;
+    QPainterPath path;
+    // GDI+ angles run clockwise on screen; Qt's counter-clockwise.
+    if (type == FillEllipse || type == DrawEllipse) {
+        path.addEllipse(box[0]);
+    } else {
+        if (type != DrawArc) path.moveTo(box[0].center());
+        path.arcMoveTo(box[0], -start);
+        if (type != DrawArc) path.moveTo(box[0].center());
+        path.arcTo(box[0], -start, -std::clamp<qreal>(sweep, -360, 360));
+        if (type != DrawArc) path.closeSubpath();
+    }
+    if (fills)
+        fill(path, brush(r.u32(0), flags & FlagColour));
+    else if (const PlusPen *p = pen(flags & FlagObjectId))
+        stroke(path, *p);
+}
+
+void EmfPlusPlayer::State::playImage(const Record &r, quint16 type, quint16 flags) {
+    const bool compressed = flags & FlagCompressed;
+    const quint32 id = flags & FlagObjectId;
+    const auto *img = id < kObjects ? std::get_if<PlusImage>(&objects[id]) : nullptr;
+    if (!img) return;
+    const QRectF source = rectF(r, 8);
+    if (!(source.width() > 0) || !(source.height() > 0)) return;
+    QTransform placement;
+    if (type == DrawImage) {
+        const QList<QRectF> dest = rects(r, 24, 1, compressed);
+        if (dest.isEmpty()) return;
+        placement = QTransform(dest[0].width() / source.width(), 0, 0,
                                dest[0].height() / source.height(), dest[0].left(), dest[0].top());
-            } else {
-                const QPolygonF p = points(r, 28, 3, compressed, flags & 0x0800);
-                if (p.size() != 3 || r.u32(24) != 3) break;
-                placement = QTransform((p[1].x() - p[0].x()) / source.width(),
-                                       (p[1].y() - p[0].y()) / source.width(),
-                                       (p[2].x() - p[0].x()) / source.height(),
-                                       (p[2].y() - p[0].y()) / source.height(), p[0].x(), p[0].y());
-            }
-            image(img->image, source, placement);
-            break;
-        }
-        case DrawString:
-            text(r, flags);
-            break;
-        case DrawDriverString:
-            driverText(r, flags);
-            break;
+    } else {
+        const QPolygonF p = points(r, 28, 3, compressed, flags & FlagRelative);
+        if (p.size() != 3 || r.u32(24) != 3) return;
+        placement = QTransform((p[1].x() - p[0].x()) / source.width(),
+                               (p[1].y() - p[0].y()) / source.width(),
+                               (p[2].x() - p[0].x()) / source.height(),
+                               (p[2].y() - p[0].y()) / source.height(), p[0].x(), p[0].y());
+    }
+    image(*img, source, placement);
+}
+
+void EmfPlusPlayer::State::playState(const Record &r, quint16 type) {
+    switch (type) {
         case Save:
         case BeginContainerNoParams:
             if (saved.size() < size_t(kMaxSavedStates))
@@ -1203,8 +1732,9 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
             if (source.width() != 0 && source.height() != 0) {
                 const qreal sx = dest.width() / source.width(),
                             sy = dest.height() / source.height();
-                mul(QTransform(sx, 0, 0, sy, dest.left() - source.left() * sx,
-                               dest.top() - source.top() * sy));
+                multiplyWorld(QTransform(sx, 0, 0, sy, dest.left() - source.left() * sx,
+                                         dest.top() - source.top() * sy),
+                              false);
             }
             break;
         }
@@ -1219,6 +1749,18 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
             saved.erase(found, saved.end());
             break;
         }
+        default:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::multiplyWorld(const QTransform &t, bool after) {
+    if (saneTransform(t)) world = after ? world * t : t * world;
+}
+
+void EmfPlusPlayer::State::playTransform(const Record &r, quint16 type, quint16 flags) {
+    const bool after = flags & FlagPostMultiply;
+    switch (type) {
         case SetWorldTransform: {
             const QTransform t = matrix(r, 0);
             if (saneTransform(t)) world = t;
@@ -1228,16 +1770,16 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
             world = QTransform();
             break;
         case MultiplyWorldTransform:
-            mul(matrix(r, 0));
+            multiplyWorld(matrix(r, 0), after);
             break;
         case TranslateWorldTransform:
-            mul(QTransform::fromTranslate(r.f32(0), r.f32(4)));
+            multiplyWorld(QTransform::fromTranslate(r.f32(0), r.f32(4)), after);
             break;
         case ScaleWorldTransform:
-            mul(QTransform::fromScale(r.f32(0), r.f32(4)));
+            multiplyWorld(QTransform::fromScale(r.f32(0), r.f32(4)), after);
             break;
         case RotateWorldTransform:
-            if (std::isfinite(r.f32(0))) mul(QTransform().rotate(r.f32(0)));
+            if (std::isfinite(r.f32(0))) multiplyWorld(QTransform().rotate(r.f32(0)), after);
             break;
         case SetPageTransform:
             if (std::isfinite(r.f32(0)) && r.f32(0) > 0) {
@@ -1245,20 +1787,31 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
                 pageScale = r.f32(0);
             }
             break;
+        default:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::playClip(const Record &r, quint16 type, quint16 flags) {
+    const int mode = (flags >> 8) & 0x0F;
+    switch (type) {
         case ResetClip:
             clip.reset();
             break;
         case SetClipRect: {
             QPainterPath path;
             path.addRect(rectF(r, 0));
-            if (saneTransform(toDevice())) setClip(toDevice().map(path), (flags >> 8) & 0x0F);
+            if (saneTransform(toDevice())) setClip(toDevice().map(path), mode);
             break;
         }
         case SetClipPath:
-        case SetClipRegion:
-            if (const QPainterPath *path = pathOf(flags & 0xFF))
-                if (saneTransform(toDevice())) setClip(toDevice().map(*path), (flags >> 8) & 0x0F);
+        case SetClipRegion: {
+            const quint32 id = flags & FlagObjectId;
+            if (const auto *path =
+                    id < kObjects ? std::get_if<QPainterPath>(&objects[id]) : nullptr)
+                if (saneTransform(toDevice())) setClip(toDevice().map(*path), mode);
             break;
+        }
         case OffsetClip:
             if (clip && finite(QPointF(r.f32(0), r.f32(4)))) {
                 const QPointF d = page().map(QPointF(r.f32(0), r.f32(4))) - page().map(QPointF());

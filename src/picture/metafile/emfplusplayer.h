@@ -30,4 +30,22 @@ private:
     std::unique_ptr<State> m;
 };
 
+// Looks through a file's EMF+ records, before any is played, for what the player cannot
+// draw. A dual file that holds such a thing is drawn from its plain records instead, which
+// stand for the same picture: never worse than a player without EMF+. Files that call
+// themselves dual with no plain records to draw stay with their EMF+ records.
+class EmfPlusSurvey {
+public:
+    void add(const Record &comment);
+    void addPlainRecord() { m_plainRecords = true; }
+    bool fallBackToPlainRecords() const { return m_dual && m_unplayable && m_plainRecords; }
+
+private:
+    void addObject(const Record &r, quint16 flags);
+    bool m_dual = false;
+    bool m_unplayable = false;
+    bool m_plainRecords = false;
+    int m_pieceSlot = -1;  // an object arriving in pieces, whose first was looked at
+};
+
 }  // namespace pictavo::metafile

@@ -27,11 +27,14 @@ struct EmfFrame {
 };
 EmfFrame emfFrame(const EmfLayout &layout);
 
-// Plays the records into the painter, stretched onto target.
+class Canvas;
+
+// Plays the records into the painter, stretched onto target; inside the playback of outer
+// when one picture is drawn in another.
 void playWmf(const QByteArray &bytes, const WmfLayout &layout, const WmfFrame &frame,
-             QPainter &painter, const QRectF &target);
+             QPainter &painter, const QRectF &target, Canvas *outer = nullptr);
 void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &frame,
-             QPainter &painter, const QRectF &target);
+             QPainter &painter, const QRectF &target, Canvas *outer = nullptr);
 
 // Text in a WMF or an EMF's ANSI records, decoded with the code page of the font's charset.
 QString decodeAnsi(const QByteArray &bytes, quint8 charSet);

@@ -711,7 +711,7 @@ WmfFrame wmfFrame(const QByteArray &bytes, const WmfLayout &layout) {
 }
 
 void playWmf(const QByteArray &bytes, const WmfLayout &layout, const WmfFrame &frame,
-             QPainter &painter, const QRectF &target) {
+             QPainter &painter, const QRectF &target, Canvas *outer) {
     const QRectF reference(0, 0, std::abs(frame.windowExt.width()),
                            std::abs(frame.windowExt.height()));
     if (reference.isEmpty() || target.isEmpty()) return;
@@ -727,7 +727,7 @@ void playWmf(const QByteArray &bytes, const WmfLayout &layout, const WmfFrame &f
     dc.setWindowExt(frame.windowExt);
     dc.setViewportOrg(QPointF(0, 0));
     dc.setViewportExt(reference.size());
-    Canvas canvas(painter, dc, base, reference);
+    Canvas canvas(painter, dc, base, reference, outer);
     WmfPlayer(bytes, layout, canvas).play();
 }
 

@@ -142,6 +142,8 @@ void TestMetafileCorpus::againstReference() {
         {QStringLiteral("emf/libemf2svg__test-166.emf"), 0.55},
         {QStringLiteral("emf/libemf2svg__test-182.emf"), 0.15},
         {QStringLiteral("emf/libemf2svg__test-183.emf"), 0.55},
+        // Its reference draws none of its EMF+ bitmaps of 16 bits and fewer, which we do.
+        {QStringLiteral("emf/libuemf__test_libuemf_p_ref.emf"), 0.7},
         {QStringLiteral("emf/poi__SimpleEMF_mac.emf"), 0.65},
         {QStringLiteral("emf/poi__SimpleEMF_windows.emf"), 0.65},
         {QStringLiteral("emf/wmf2svg__fulltest.emf"), 0.65},
