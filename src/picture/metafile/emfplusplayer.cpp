@@ -1366,7 +1366,8 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
 
 void EmfPlusPlayer::State::image(const PlusImage &img, const QRectF &source,
                                  const QTransform &placement) {
-    if (img.isNull()) return;
+    // Qt's raster engine reads out of bounds for a source rectangle of NaN or huge corners.
+    if (img.isNull() || !finite(source.topLeft()) || !finite(source.bottomRight())) return;
     const QTransform t = placement * toDevice() * canvas.base();
     QPainter &p = canvas.painter();
     if (!begin(p, t)) return;

@@ -146,6 +146,8 @@ private slots:
     void textWraps_data();
     void textWraps();
     void image();
+    void imageWithUnusableSourceIsSkipped_data();
+    void imageWithUnusableSourceIsSkipped();
     void textureBrush_data();
     void textureBrush();
     void pathGradientBrush();
@@ -326,6 +328,27 @@ void TestEmfPlusPlayer::image() {
     QVERIFY(near(image.pixel(25, 55), kBlue));
     QVERIFY(near(image.pixel(55, 55), QColor(255, 255, 0)));
     QCOMPARE(image.pixel(10, 10), kWhite);
+}
+
+void TestEmfPlusPlayer::imageWithUnusableSourceIsSkipped_data() {
+    QTest::addColumn<QRectF>("source");
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    const qreal inf = std::numeric_limits<qreal>::infinity();
+    QTest::newRow("NaN corner") << QRectF(nan, 0, 2, 2);
+    QTest::newRow("infinite width") << QRectF(0, 0, inf, 2);
+    QTest::newRow("huge corner") << QRectF(-1e30, 0, 2, 2);
+}
+
+// Qt's raster engine reads outside the image for such a source; the image is left out.
+void TestEmfPlusPlayer::imageWithUnusableSourceIsSkipped() {
+    QFETCH(QRectF, source);
+    const QImage image = render(dual([&](EmfPlusWriter &p) {
+        p.bitmap(5, quadrants());
+        p.drawImage(5, source, QRectF(20, 20, 40, 40));
+        p.drawImage(5, QRectF(0, 0, 2, 2), QRectF(60, 60, 20, 20));
+    }));
+    QCOMPARE(image.pixel(30, 30), kWhite);
+    QVERIFY(near(image.pixel(62, 62), kRed));
 }
 
 void TestEmfPlusPlayer::textureBrush_data() {
