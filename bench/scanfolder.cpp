@@ -2,11 +2,14 @@
 #include "scanfolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -31,6 +34,10 @@ QString emptyFilesFolder(int count) {
             QFile file(dir->path() + QStringLiteral("/file%1%2").arg(i).arg(QLatin1String(ext)));
             file.open(QIODevice::WriteOnly);
         }
+        // Changed an hour ago, as a folder someone opens is, not a moment ago.
+        const timespec anHourAgo = {time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        utimensat(AT_FDCWD, QFile::encodeName(dir->path()).constData(), times, 0);
     }
     return dir->path();
 }

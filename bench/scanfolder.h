@@ -10,7 +10,7 @@
 namespace pictavo::bench {
 
 // A temporary folder of that many empty files, file0 to fileN-1, the odd ones ending in
-// ".ico" and the even ones in ".txt"; made once per count and process.
+// ".ico" and the even ones in ".txt"; made once per count and process, and dated an hour back.
 QString emptyFilesFolder(int count);
 
 // The names of the folder's regular, not hidden files that end in one of the suffixes
