@@ -103,6 +103,7 @@ double childrenCpuMs() {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string work = dir.path().toStdString() + '/';

@@ -72,9 +72,14 @@ void BM_RawScan(benchmark::State &state) {
 }
 BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
 
-pictavo::FrmNewFav &dialogOn(const QString &folder) {
+// The one dialog, on the folder and pattern a benchmark needs: repetitions run interleaved,
+// so each sets both.
+pictavo::FrmNewFav &dialogOn(const QString &folder,
+                             const QString &pattern = QStringLiteral("*.ico")) {
     static pictavo::FrmNewFav dialog;
-    if (dialog.DirPath() != folder) dialog.setDirPath(folder);
+    if (dialog.DirPath() != folder) dialog.setDirPath(folder);  // makes the form
+    if (dialog.form()->Combo1->currentText() != pattern)
+        dialog.form()->Combo1->setEditText(pattern);
     return dialog;
 }
 
@@ -98,6 +103,7 @@ void BM_SixteenDecodes(benchmark::State &state) {
     pictavo::FrmNewFav &dialog = dialogOn(bigFolder());
     dialog.setPreview(true);
     const QStringList page = dialog.form()->Frame1->iList1().mid(0, 16);
+    if (page.size() != 16) state.SkipWithError("the preview lists too few icons");
     for (auto _ : state)
         for (const QString &name : page)
             benchmark::DoNotOptimize(
@@ -136,8 +142,7 @@ const QString &slowFolder() {
 // The window's time for a page: each box shows what it painted in its share of the time and
 // hands the rest to a worker. Emptying the boxes between pages stops those workers.
 void BM_SlowMetafilePage(benchmark::State &state) {
-    pictavo::FrmNewFav &dialog = dialogOn(slowFolder());
-    dialog.form()->Combo1->setEditText(QStringLiteral("*.emf"));
+    pictavo::FrmNewFav &dialog = dialogOn(slowFolder(), QStringLiteral("*.emf"));
     dialog.setPreview(true);
     pictavo::PreviewFrame &frame = *dialog.form()->Frame1;
     for (auto _ : state) {

@@ -5,7 +5,6 @@
 // sorting 100,000 names as the lists do (by name without regard to case, each name's key
 // made once), against std::sort of the raw names and against Qt's collator keys.
 #include <benchmark/benchmark.h>
-#include <strings.h>
 
 #include <QApplication>
 #include <QCollator>
@@ -28,11 +27,8 @@ QString bigFolder() {
 void BM_PlainScanFilterSort(benchmark::State &state) {
     const QString folder = bigFolder();
     for (auto _ : state) {
-        std::vector<std::string> names =
-            pictavo::bench::plainScan(folder, {".ico", ".cur", ".bmp", ".dib", ".emf", ".wmf"});
-        std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-            return strcasecmp(a.c_str(), b.c_str()) < 0;
-        });
+        const std::vector<std::string> names = pictavo::bench::plainScanSorted(
+            folder, {".ico", ".cur", ".bmp", ".dib", ".emf", ".wmf"});
         benchmark::DoNotOptimize(names.data());
     }
 }

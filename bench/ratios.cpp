@@ -2,6 +2,7 @@
 #include "ratios.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@ namespace {
 // Keeps the median of each benchmark, or its one run when it was not repeated.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    // Coloured on a terminal only, so saved reports stay plain text.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
@@ -93,10 +96,10 @@ void printRatios(const std::map<std::string, Medians> &medians, const std::vecto
         if (ours == medians.end() || base == medians.end()) continue;
         const double o = valueOf(ours->second, r.measure), b = valueOf(base->second, r.measure);
         if (!r.notComparable.empty()) {
-            std::printf("%-44s %-6s %12.3f %12.3f     n/c  (%s)\n", r.label.c_str(),
+            std::printf("%-44s %-6s %12.4g %12.4g     n/c  (%s)\n", r.label.c_str(),
                         nameOf(r.measure).c_str(), o, b, r.notComparable.c_str());
         } else if (b > 0) {
-            std::printf("%-44s %-6s %12.3f %12.3f %7.2f\n", r.label.c_str(),
+            std::printf("%-44s %-6s %12.4g %12.4g %7.2f\n", r.label.c_str(),
                         nameOf(r.measure).c_str(), o, b, o / b);
         }
     }

@@ -124,6 +124,7 @@ BENCHMARK(zoomChangeFirstPaintFinished)
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const auto medians = bench::runBenchmarks(argc, argv);
     const char *whole = "zoomChangePaintedWhole";

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -57,6 +58,15 @@ std::vector<std::string> plainScan(const QString &folder,
         }
     }
     closedir(dir);
+    return names;
+}
+
+std::vector<std::string> plainScanSorted(const QString &folder,
+                                         std::initializer_list<const char *> suffixes) {
+    std::vector<std::string> names = plainScan(folder, suffixes);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
     return names;
 }
 

@@ -18,4 +18,9 @@ QString emptyFilesFolder(int count);
 std::vector<std::string> plainScan(const QString &folder,
                                    std::initializer_list<const char *> suffixes);
 
+// The same, sorted as the lists sort (by name without regard to case): the baseline of a
+// list's listing.
+std::vector<std::string> plainScanSorted(const QString &folder,
+                                         std::initializer_list<const char *> suffixes);
+
 }  // namespace pictavo::bench

@@ -7,11 +7,9 @@
 // process does; the folder was last changed an hour ago.
 #include <benchmark/benchmark.h>
 
-#include <strings.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <algorithm>
 
 #include "app/commandline.h"
 #include "app/forms.h"
@@ -105,11 +103,8 @@ BENCHMARK(BM_StartUpSmallFolder)->Unit(benchmark::kMillisecond);
 void BM_PlainScanFilterSort(benchmark::State &state) {
     const QString folder = bigFolder();
     for (auto _ : state) {
-        std::vector<std::string> names =
-            bench::plainScan(folder, {".ico", ".cur", ".bmp", ".dib", ".emf", ".wmf"});
-        std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-            return strcasecmp(a.c_str(), b.c_str()) < 0;
-        });
+        const std::vector<std::string> names =
+            bench::plainScanSorted(folder, {".ico", ".cur", ".bmp", ".dib", ".emf", ".wmf"});
         benchmark::DoNotOptimize(names.data());
     }
 }
