@@ -13,6 +13,7 @@
 #include "browser/browserslot.h"
 #include "browser/frmbrowser.h"
 #include "favourites/frmnewfav.h"
+#include "ratios.h"
 #include "scanfolder.h"
 #include "settings/creg.h"
 #include "settings/settingsstore.h"
@@ -100,8 +101,12 @@ int main(int argc, char **argv) {
     // The browser reads and writes its folders; keep them away from the user's store.
     pictavo::MemorySettingsStore store;
     pictavo::useStoreForReg(store);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto medians = pictavo::bench::runBenchmarks(argc, argv);
+    using pictavo::bench::Cpu;
+    using pictavo::bench::Wall;
+    pictavo::bench::printRatios(
+        medians, {{"AddPics / plain scan and filter", "BM_AddPics", "BM_PlainScanFilter", Cpu},
+                  {"AddPics / plain scan and filter", "BM_AddPics", "BM_PlainScanFilter", Wall},
+                  {"page shown / seven decodes", "BM_PageShown", "BM_SevenDecodes", Cpu}});
     return 0;
 }

@@ -3,8 +3,9 @@
 // otherwise reach for on the same file, timed side by side in one run: libwmf's wmf2gd for
 // WMF (it needs the URW fonts), ImageMagick's convert for ICO and BMP (Debian's ImageMagick
 // has no WMF reader). Nothing on Linux converts EMF besides an office suite, so EMF runs
-// alone. The ratio printed at the end is the other tool's time over ours: above 1, we are
-// faster.
+// alone. The repetitions of all programs are interleaved; the ratios printed at the end are
+// medians, ours over theirs (below 1, we are faster), wall-clock and the children's processor
+// time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,9 +18,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <map>
 #include <vector>
 
+#include "ratios.h"
 #include "support/corpus.h"
 #include "support/encoders.h"
 
@@ -99,31 +100,11 @@ double childrenCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Wall-clock and children's processor time per benchmark, for the ratios printed after the
-// console report. On a busy machine the processor time is the steadier of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double wall = 0;
-        double cpu = 0;
-    };
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const auto cpu = run.counters.find("child_cpu_ms");
-            times[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                 cpu == run.counters.end() ? 0 : cpu->second.value};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, Times> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     const std::string work = dir.path().toStdString() + '/';
     const std::string ours = PICTAVO_CONVERT;
@@ -182,21 +163,17 @@ int main(int argc, char **argv) {
                 ->UseRealTime();
         }
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio, their time over ours (above 1: we are faster)\n");
-    std::printf("  %-24s %-12s %10s %10s\n", "file", "against", "wall", "processor");
-    for (const Case &c : cases) {
-        const auto ours = reporter.times.find(c.file + "/" + pictavo.name);
-        if (ours == reporter.times.end()) continue;
+    const auto medians = pictavo::bench::runBenchmarks(argc, argv);
+    std::vector<pictavo::bench::Ratio> ratios;
+    for (const Case &c : cases)
         for (const Tool &tool : c.tools) {
-            const auto theirs = reporter.times.find(c.file + "/" + tool.name);
-            if (tool.name == pictavo.name || theirs == reporter.times.end()) continue;
-            std::printf("  %-24s %-12s %10.2f %10.2f\n", c.file.c_str(), tool.name.c_str(),
-                        theirs->second.wall / ours->second.wall,
-                        theirs->second.cpu / std::max(ours->second.cpu, 1e-9));
+            if (tool.name == pictavo.name) continue;
+            const std::string label = c.file + " / " + tool.name;
+            const std::string ours = c.file + "/" + pictavo.name, theirs = c.file + "/" + tool.name;
+            ratios.push_back({label, ours, theirs, pictavo::bench::Wall});
+            ratios.push_back(
+                {label, ours, theirs, {pictavo::bench::Measure::Counter, "child_cpu_ms"}});
         }
-    }
-    benchmark::Shutdown();
+    pictavo::bench::printRatios(medians, ratios);
     return 0;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The directory dialog on a folder of 100,000 files: its count against a raw directory scan of
-// the same folder, and one preview page against the sixteen decodes it needs; and the time a
-// page of four very long metafiles holds the dialog, against painting them whole at once as
-// the boxes once did. Prints the ratios at the end (lower is better).
+// the same folder, and one preview page against the sixteen decodes it needs (processor time);
+// and the wall-clock time a page of four very long metafiles holds the dialog, against
+// painting them whole at once as the boxes once did. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -13,13 +13,14 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <limits>
 
 #include "common/paths.h"
 #include "favourites/frmnewfav.h"
 #include "favourites/previewframe.h"
+#include "picture/metafile/budget.h"
 #include "picture/picture.h"
+#include "ratios.h"
 #include "support/encoders.h"
 #include "support/metafilewriter.h"
 
@@ -71,9 +72,14 @@ void BM_RawScan(benchmark::State &state) {
 }
 BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
 
-pictavo::FrmNewFav &dialogOn(const QString &folder) {
+// The one dialog, on the folder and pattern a benchmark needs: repetitions run interleaved,
+// so each sets both.
+pictavo::FrmNewFav &dialogOn(const QString &folder,
+                             const QString &pattern = QStringLiteral("*.ico")) {
     static pictavo::FrmNewFav dialog;
-    if (dialog.DirPath() != folder) dialog.setDirPath(folder);
+    if (dialog.DirPath() != folder) dialog.setDirPath(folder);  // makes the form
+    if (dialog.form()->Combo1->currentText() != pattern)
+        dialog.form()->Combo1->setEditText(pattern);
     return dialog;
 }
 
@@ -97,6 +103,7 @@ void BM_SixteenDecodes(benchmark::State &state) {
     pictavo::FrmNewFav &dialog = dialogOn(bigFolder());
     dialog.setPreview(true);
     const QStringList page = dialog.form()->Frame1->iList1().mid(0, 16);
+    if (page.size() != 16) state.SkipWithError("the preview lists too few icons");
     for (auto _ : state)
         for (const QString &name : page)
             benchmark::DoNotOptimize(
@@ -135,8 +142,7 @@ const QString &slowFolder() {
 // The window's time for a page: each box shows what it painted in its share of the time and
 // hands the rest to a worker. Emptying the boxes between pages stops those workers.
 void BM_SlowMetafilePage(benchmark::State &state) {
-    pictavo::FrmNewFav &dialog = dialogOn(slowFolder());
-    dialog.form()->Combo1->setEditText(QStringLiteral("*.emf"));
+    pictavo::FrmNewFav &dialog = dialogOn(slowFolder(), QStringLiteral("*.emf"));
     dialog.setPreview(true);
     pictavo::PreviewFrame &frame = *dialog.form()->Frame1;
     for (auto _ : state) {
@@ -148,10 +154,13 @@ void BM_SlowMetafilePage(benchmark::State &state) {
     for (pictavo::PreviewBox *box : frame.Image1) box->clearPicture();
     dialog.setPreview(false);
 }
-BENCHMARK(BM_SlowMetafilePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SlowMetafilePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// What a page of them cost when each box loaded its file and painted it whole.
+// What a page of them cost when each box loaded its file and painted it whole (no playback
+// budget cuts it short).
 void BM_SlowMetafilesPaintedWhole(benchmark::State &state) {
+    const pictavo::metafile::BudgetScope unbudgeted(
+        {std::numeric_limits<qint64>::max(), 3'600'000});
     for (auto _ : state)
         for (int i = 0; i < 4; ++i) {
             const pictavo::Picture picture =
@@ -166,44 +175,21 @@ void BM_SlowMetafilesPaintedWhole(benchmark::State &state) {
 BENCHMARK(BM_SlowMetafilesPaintedWhole)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
-
-// Keeps the CPU time per iteration of each run (the median when repeated) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median ||
-                (run.run_type == Run::RT_Iteration && !m_times.count(run.run_name.function_name)))
-                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-    void printRatio(const char *label, const char *ours, const char *baseline) const {
-        const auto o = m_times.find(ours), b = m_times.find(baseline);
-        if (o != m_times.end() && b != m_times.end() && b->second > 0)
-            std::printf("  %-36s %.2f\n", label, o->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+    ->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios (lower is better):\n");
-    reporter.printRatio("count / raw scan", "BM_DialogCount", "BM_RawScan");
-    reporter.printRatio("count with names / raw scan", "BM_DialogCountWithPreview", "BM_RawScan");
-    reporter.printRatio("preview page / sixteen decodes", "BM_PreviewPage", "BM_SixteenDecodes");
-    reporter.printRatio("slow page / painted whole", "BM_SlowMetafilePage",
-                        "BM_SlowMetafilesPaintedWhole");
-    benchmark::Shutdown();
+    const auto medians = pictavo::bench::runBenchmarks(argc, argv);
+    using pictavo::bench::Cpu;
+    using pictavo::bench::Wall;
+    pictavo::bench::printRatios(
+        medians, {{"count / raw scan", "BM_DialogCount", "BM_RawScan", Cpu},
+                  {"count with names / raw scan", "BM_DialogCountWithPreview", "BM_RawScan", Cpu},
+                  {"preview page / sixteen decodes", "BM_PreviewPage", "BM_SixteenDecodes", Cpu},
+                  {"slow page, window's wait / painted whole", "BM_SlowMetafilePage",
+                   "BM_SlowMetafilesPaintedWhole", Wall}});
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "ratios.h"
 #include "support/encoders.h"
 #include "support/hostilepictures.h"
 #include "support/memoryuse.h"
@@ -75,8 +76,6 @@ int main(int argc, char **argv) {
                 bytes, item)
                 ->Iterations(10)
                 ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    pictavo::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "picture/formats.h"
+#include "ratios.h"
 #include "support/corpus.h"
 #include "support/metafilewriter.h"
 
@@ -207,8 +208,12 @@ BENCHMARK(emfPlusImageOf100kRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts need it
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto medians = pictavo::bench::runBenchmarks(argc, argv);
+    std::vector<pictavo::bench::Ratio> ratios;
+    for (int i = 0; i < 4; ++i)
+        ratios.push_back({std::string("WMF ") + kWmfNames[i] + " / libwmf",
+                          "pictavoWmf/" + std::to_string(i), "libwmfGd/" + std::to_string(i),
+                          pictavo::bench::Cpu});
+    pictavo::bench::printRatios(medians, ratios);
     return 0;
 }

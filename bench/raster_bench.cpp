@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Loading and painting bitmaps, icons and cursors with our decoders, against Qt's own readers
 // and gdk-pixbuf (the loader behind several Linux viewers) on the same bytes, painted the same
-// way into the same image. Times are the CPU of the whole process (Qt scales and converts on a
-// thread pool). Prints, per case, ours against the best peer at the end.
+// way into the same image. Qt is handed the image of an icon we paint, so both decode one;
+// gdk-pixbuf picks the largest itself, so its icon rows are not comparable, and neither peer
+// inverts a cursor's masked pixels. Times are the CPU of the whole process (Qt scales and
+// converts on a thread pool). Prints, per case and peer, ours against the peer at the end.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
-#include <cstdio>
-#include <functional>
 #include <map>
+#include <string>
 
 #include "picture/picture.h"
+#include "ratios.h"
 #include "support/encoders.h"
 
 #ifdef PICTAVO_HAVE_GDK_PIXBUF
@@ -62,7 +64,8 @@ struct Case {
     const char *name;
     const char *type;  // gdk-pixbuf's loader
     QByteArray bytes;
-    int side;  // painted as a square of this side, as the viewer does
+    int side;       // painted as a square of this side, as the viewer does
+    int image = 0;  // the image of an icon ours decodes and paints at that side
 };
 
 const std::vector<Case> &cases() {
@@ -77,7 +80,7 @@ const std::vector<Case> &cases() {
                                                  {photo(32, true), 8},
                                                  {photo(48, true), 32},
                                                  {photo(256, true), 32}}),
-                        128});
+                        128, 1});  // the 32-pixel one: it divides the side
         // Six images, the 256-pixel one as PNG, shown at its natural size.
         list.push_back({"ico_six_png", "ico",
                         testsupport::encodeIcon({{photo(16, true), 32},
@@ -86,7 +89,7 @@ const std::vector<Case> &cases() {
                                                  {photo(48, true), 32},
                                                  {photo(64, true), 32},
                                                  {photo(256, true), 32, true}}),
-                        32});
+                        32, 2});
         // A cursor whose transparent pixels are plain (AND 1, XOR black), like most; and one
         // whose every masked pixel inverts.
         QImage plain = photo(32, true);
@@ -114,13 +117,6 @@ void paintScaled(QPainter &painter, int side, const QImage &image) {
     painter.drawImage(QRect(0, 0, side, side), image);
 }
 
-const QImage *nearestTo(const QList<QImage> &images, int side) {
-    const QImage *best = images.isEmpty() ? nullptr : &images.front();
-    for (const QImage &image : images)
-        if (std::abs(image.width() - side) < std::abs(best->width() - side)) best = &image;
-    return best;
-}
-
 void ours(benchmark::State &state, int index) {
     const Case &c = cases()[size_t(index)];
     QImage &target = surface(c.side);
@@ -133,8 +129,7 @@ void ours(benchmark::State &state, int index) {
     }
 }
 
-// Qt's readers: every image of the file (as a multi-image reader must), then the one
-// nearest the target drawn.
+// Qt's readers: the image ours paints, alone, then drawn.
 void qt(benchmark::State &state, int index) {
     const Case &c = cases()[size_t(index)];
     QImage &target = surface(c.side);
@@ -143,16 +138,13 @@ void qt(benchmark::State &state, int index) {
         buffer.setData(c.bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        QList<QImage> images;
-        do {
-            QImage image = reader.read();
-            if (image.isNull()) break;
-            images.append(image);
-        } while (reader.jumpToNextImage());
+        if (c.image > 0) reader.jumpToImage(c.image);
+        const QImage image = reader.read();
+        if (image.isNull()) state.SkipWithError("Qt refused the file");
         target.fill(Qt::white);
         QPainter painter(&target);
-        if (const QImage *best = nearestTo(images, c.side)) paintScaled(painter, c.side, *best);
-        benchmark::DoNotOptimize(images.size());
+        paintScaled(painter, c.side, image);
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
@@ -184,44 +176,12 @@ void gdkPixbuf(benchmark::State &state, int index) {
 }
 #endif
 
-// Collects the time per iteration of each run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // The median when repeated: the machine is shared.
-        for (const Run &run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_times.count(name))
-                m_times[name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[name] = run.GetAdjustedCPUTime();
-        }
-    }
-    void printRatios() const {
-        std::printf("\n%-16s %12s %24s %7s\n", "case", "ours", "best peer", "ratio");
-        for (const Case &c : cases()) {
-            const auto o = m_times.find(std::string("ours/") + c.name);
-            if (o == m_times.end()) continue;
-            std::string peer;
-            double best = 0;
-            for (const char *name : {"qt", "gdk-pixbuf"}) {
-                const auto p = m_times.find(std::string(name) + '/' + c.name);
-                if (p != m_times.end() && p->second > 0 && (best == 0 || p->second < best)) {
-                    best = p->second;
-                    peer = name;
-                }
-            }
-            if (best == 0) continue;
-            std::printf("%-16s %12.1f %12s %11.1f %7.2f\n", c.name, o->second, peer.c_str(), best,
-                        o->second / best);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+// Where a peer does other work than ours, said in place of a ratio.
+std::string notComparable(const Case &c, const std::string &peer) {
+    if (std::string(c.name) == "cur_invert") return "no peer inverts masked pixels";
+    if (peer == "gdk-pixbuf" && c.image > 0) return "gdk-pixbuf decodes the largest image";
+    return {};
+}
 
 }  // namespace
 
@@ -239,10 +199,15 @@ int main(int argc, char **argv) {
                 (std::string(name) + '/' + cases()[size_t(i)].name).c_str(), runner, i)
                 ->MeasureProcessCPUTime()
                 ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    const auto medians = bench::runBenchmarks(argc, argv);
+    std::vector<bench::Ratio> ratios;
+    for (const Case &c : cases())
+        for (const auto &[peer, runner] : runners) {
+            if (runner == ours) continue;
+            ratios.push_back({std::string(c.name) + " / " + peer, std::string("ours/") + c.name,
+                              std::string(peer) + '/' + c.name, bench::Cpu,
+                              notComparable(c, peer)});
+        }
+    bench::printRatios(medians, ratios);
     return 0;
 }

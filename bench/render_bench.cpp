@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The view's repaint on a zoom change, for an EMF of about four million records: painted
-// afresh each time (as before the render cache), served from the cache once both sizes have
-// been painted once, and painted at a size not painted before as the view does it: the
-// window's thread plays its share and a worker finishes the picture.
+// The view's repaint on a zoom change, for an EMF of about four million records: painted whole
+// on one thread each time (as before the render cache; without the playback budget, which
+// would cut it short), served from the cache once both sizes have been painted once, and
+// painted at a size not painted before as the view does it: the window's thread plays its
+// fixed share and a worker finishes the picture. Times are wall-clock and the processor time
+// of the whole process (the worker's included).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <limits>
+
+#include "picture/metafile/budget.h"
 #include "picture/picture.h"
 #include "picture/progressiverenderer.h"
 #include "picture/rendercache.h"
+#include "ratios.h"
 #include "support/metafilewriter.h"
 
 using namespace pictavo;
@@ -36,9 +42,11 @@ const Picture &largeEmf() {
 const QSize ViewSize(260, 260);
 const QRect Sizes[2] = {QRect(0, 0, 64, 64), QRect(0, 0, 128, 128)};
 
-void zoomChangePaintedAfresh(benchmark::State &state) {
+void zoomChangePaintedWhole(benchmark::State &state) {
     const Picture &picture = largeEmf();
     if (picture.isEmpty()) state.SkipWithError("the EMF was refused");
+    // Every record, and an hour: no budget in practice.
+    const metafile::BudgetScope unbudgeted({std::numeric_limits<qint64>::max(), 3'600'000});
     int k = 0;
     for (auto _ : state) {
         QImage view(ViewSize, QImage::Format_RGB32);
@@ -48,7 +56,11 @@ void zoomChangePaintedAfresh(benchmark::State &state) {
         benchmark::DoNotOptimize(view.constBits());
     }
 }
-BENCHMARK(zoomChangePaintedAfresh)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(zoomChangePaintedWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(2);
 
 void zoomChangeFromRenderCache(benchmark::State &state) {
     const Picture &picture = largeEmf();
@@ -61,9 +73,13 @@ void zoomChangeFromRenderCache(benchmark::State &state) {
         benchmark::DoNotOptimize(view.constBits());
     }
 }
-BENCHMARK(zoomChangeFromRenderCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomChangeFromRenderCache)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
-// What a first paint at a new size costs the window's thread.
+// What a first paint at a new size costs the window's thread: its fixed share of the playback
+// (40 ms), a bound set by design rather than a speed.
 void zoomChangeFirstPaintOnWindowThread(benchmark::State &state) {
     const Picture &picture = largeEmf();
     if (picture.isEmpty()) state.SkipWithError("the EMF was refused");
@@ -80,7 +96,11 @@ void zoomChangeFirstPaintOnWindowThread(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(zoomChangeFirstPaintOnWindowThread)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(zoomChangeFirstPaintOnWindowThread)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(8);
 
 // The same paint until the whole picture is there: the worker plays every record.
 void zoomChangeFirstPaintFinished(benchmark::State &state) {
@@ -95,14 +115,27 @@ void zoomChangeFirstPaintFinished(benchmark::State &state) {
         benchmark::DoNotOptimize(cache.find({picture, ViewSize, Sizes[(k - 1) % 2], Qt::white}));
     }
 }
-BENCHMARK(zoomChangeFirstPaintFinished)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(zoomChangeFirstPaintFinished)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto medians = bench::runBenchmarks(argc, argv);
+    const char *whole = "zoomChangePaintedWhole";
+    bench::printRatios(
+        medians,
+        {{"first paint finished / painted whole", "zoomChangeFirstPaintFinished", whole,
+          bench::Wall},
+         {"first paint finished / painted whole", "zoomChangeFirstPaintFinished", whole,
+          bench::Cpu},
+         {"from the render cache / painted whole", "zoomChangeFromRenderCache", whole, bench::Wall},
+         {"window thread's first paint / painted whole", "zoomChangeFirstPaintOnWindowThread",
+          whole, bench::Wall, "a fixed 40 ms share by design, not a speed"}});
     return 0;
 }

@@ -2,11 +2,15 @@
 #include "scanfolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -31,6 +35,10 @@ QString emptyFilesFolder(int count) {
             QFile file(dir->path() + QStringLiteral("/file%1%2").arg(i).arg(QLatin1String(ext)));
             file.open(QIODevice::WriteOnly);
         }
+        // Changed an hour ago, as a folder someone opens is, not a moment ago.
+        const timespec anHourAgo = {time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        utimensat(AT_FDCWD, QFile::encodeName(dir->path()).constData(), times, 0);
     }
     return dir->path();
 }
@@ -50,6 +58,15 @@ std::vector<std::string> plainScan(const QString &folder,
         }
     }
     closedir(dir);
+    return names;
+}
+
+std::vector<std::string> plainScanSorted(const QString &folder,
+                                         std::initializer_list<const char *> suffixes) {
+    std::vector<std::string> names = plainScan(folder, suffixes);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
     return names;
 }
 

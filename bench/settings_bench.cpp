@@ -15,6 +15,7 @@
 #include "app/forms.h"
 #include "app/viewerlinks.h"
 #include "favourites/frmorgfav.h"
+#include "ratios.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
@@ -101,8 +102,6 @@ int main(int argc, char **argv) {
     pictavo::IniSettingsStore store;
     pictavo::useStoreForReg(store);
     pictavo::Reg().setTitle(pictavo::schema::Application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    pictavo::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -23,12 +23,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
 
-int entryIndex(const FileList &list, const QString &name) {
-    for (int i = 0; i < list.listCount(); ++i)
-        if (list.entry(i) == name) return i;
-    return -1;
-}
-
 // The options QApplication takes off the command line once it exists, declared here so the
 // check before it neither refuses them nor takes their values for PATH. --help-all lists those
 // a user may want; the rest stay accepted without being offered.
@@ -144,12 +138,15 @@ bool openStartPath(FrmView &view, const QString &path) {
     }
     const QString name = info.fileName();
     ViewNavigation &navigation = view.navigation();
+    // Decided from the name: the folder is listed once, under the view type chosen.
     for (int type : ViewTypeOrder) {
-        if (!listMatchingFiles(folder, navigation.pattern(type)).contains(name)) continue;
-        if (!listMatchingFiles(folder, c.File1->pattern()).contains(name))
+        if (!info.isFile() || !listsName(navigation.pattern(type), name)) continue;
+        if (!listsName(c.File1->pattern(), name)) {
+            // Emptied first, so the view type chosen lists no folder but the picture's.
+            c.File1->setPath(QString());
             navigation.MnuFile1Click(type);
-        view.setIconPath(folder);
-        c.File1->setListIndex(entryIndex(*c.File1, name));
+        }
+        navigation.openNamedFile(folder, name);
         return true;
     }
     // No view type lists it (another extension): its folder opens and the picture shows,

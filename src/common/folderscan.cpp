@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,11 @@ FolderEntries readEntries(const QString &folder) {
     const Directory dir = openDirectory(folder);
     if (!dir) return entries;
     const int descriptor = dirfd(dir.get());
+    // Room for about as many names as the folder's size holds entries, so a folder of
+    // 100,000 files is not copied over and over as the list grows.
+    struct stat info {};
+    if (fstat(descriptor, &info) == 0)
+        entries.files.reserve(qsizetype(std::min<off_t>(info.st_size / 24, 1 << 20)));
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.') continue;
         const mode_t type = entryType(descriptor, *entry);
@@ -123,21 +129,38 @@ FolderEntries folderEntries(const QString &folder) {
 }
 
 void sortByName(QStringList &names) {
-    // Folding each name once, not in every comparison, counts on folders of 100,000 files.
+    // Each name's key is made once, not in every comparison; that counts on folders of
+    // 100,000 files. The key is the case-folded name in UTF-8, whose bytes order as its code
+    // points; most names are ASCII, folded by hand and short enough to need no allocation.
     struct Entry {
-        QString folded;
-        QString name;
+        std::string key;
+        qsizetype index;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(names.size()));
-    for (QString &name : names) entries.push_back({name.toCaseFolded(), std::move(name)});
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.name < b.name;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        std::string key;
+        key.reserve(size_t(name.size()));
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                key = name.toCaseFolded().toStdString();
+                break;
+            }
+            key.push_back(char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u));
+        }
+        entries.push_back({std::move(key), i});
+    }
+    std::sort(entries.begin(), entries.end(), [&names](const Entry &a, const Entry &b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : names.at(a.index) < names.at(b.index);
     });
-    names.clear();
-    names.reserve(qsizetype(entries.size()));
-    for (Entry &entry : entries) names.append(std::move(entry.name));
+    QStringList sorted(names.size());
+    QString *from = names.data();
+    QString *to = sorted.data();
+    for (const Entry &entry : entries) (to++)->swap(from[entry.index]);
+    names = std::move(sorted);
 }
 
 }  // namespace pictavo

@@ -48,20 +48,22 @@ private:
     QRegularExpression m_expression;
 };
 
-QStringList matchingSorted(const QStringList &names, const NameMatcher &matcher) {
-    QStringList matching;
-    for (const QString &name : names)
-        if (matcher.matches(name)) matching.append(name);
-    sortByName(matching);
-    return matching;
-}
-
 }  // namespace
 
 QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
     const NameMatcher matcher(patterns);
     if (folder.isEmpty() || matcher.matchesNothing()) return {};
-    return matchingSorted(folderEntries(folder).files, matcher);
+    const QStringList files = folderEntries(folder).files;
+    QStringList matching;
+    matching.reserve(files.size());
+    for (const QString &name : files)
+        if (matcher.matches(name)) matching.append(name);
+    sortByName(matching);
+    return matching;
+}
+
+bool listsName(const QString &patterns, const QString &name) {
+    return !name.startsWith(u'.') && NameMatcher(patterns).matches(name);
 }
 
 FileList::FileList(QWidget *parent) : QListView(parent), m_model(new QStringListModel(this)) {
@@ -118,6 +120,10 @@ void FileList::reload() {
 
 int FileList::listCount() const {
     return m_model->rowCount();
+}
+
+int FileList::indexOf(const QString &name) const {
+    return int(m_model->stringList().indexOf(name));
 }
 
 QString FileList::entry(int index) const {

@@ -16,6 +16,9 @@ namespace pictavo {
 // Lists the matching file names of a folder, sorted; shared with other windows' lists. A
 // pattern that matches nothing (the empty one) lists nothing without reading the folder.
 QStringList listMatchingFiles(const QString &folder, const QString &patterns);
+// Whether a folder's ordinary file of this name would be listed under the patterns; decided
+// from the name alone, without reading the folder.
+bool listsName(const QString &patterns, const QString &name);
 
 class FileList : public QListView {
     Q_OBJECT
@@ -30,8 +33,9 @@ public:
     void setPattern(const QString &pattern);
 
     int listCount() const;
-    QString entry(int index) const;  // empty outside the list
-    int listIndex() const;           // -1 when none is selected
+    QString entry(int index) const;          // empty outside the list
+    int indexOf(const QString &name) const;  // -1 when not listed
+    int listIndex() const;                   // -1 when none is selected
     // Selects an entry (-1 for none); raises the click handler when the selection changes.
     void setListIndex(int index);
     QString selectedName() const { return entry(listIndex()); }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QPainter>
+#include <atomic>
 
 #include "filestamp.h"
 #include "formats.h"
@@ -22,6 +23,8 @@ struct LastLoad {
     QByteArray stamp;
     Picture::Loaded loaded;
 };
+
+std::atomic<DecodeObserver> decodeObserver{nullptr};
 
 LastLoad &lastLoad() {
     // Never destroyed: pictures must not outlive the application's own teardown.
@@ -140,12 +143,17 @@ Picture::Loaded Picture::fromFile(const QString &path) {
         const QMutexLocker locker(&last.mutex);
         if (last.path == path && last.stamp == stamp) return last.loaded;
     }
+    if (const DecodeObserver observe = decodeObserver.load()) observe(path);
     Loaded loaded = readAndDecode(file);
     const QMutexLocker locker(&last.mutex);
     last.path = path;
     last.stamp = stamp;
     last.loaded = loaded;
     return loaded;
+}
+
+DecodeObserver setDecodeObserver(DecodeObserver observer) {
+    return decodeObserver.exchange(observer);
 }
 
 Picture::Loaded Picture::fromStream(const QString &path) {

@@ -67,6 +67,12 @@ private:
     std::shared_ptr<const PictureSource> m_source;
 };
 
+// Called with the path of each file Picture::fromFile reads and decodes (a load served by the
+// last one is not), on the loading thread; tests count decodes with it. Returns the observer
+// it replaced (nullptr: none).
+using DecodeObserver = void (*)(const QString &path);
+DecodeObserver setDecodeObserver(DecodeObserver observer);
+
 struct Picture::Loaded {
     Picture picture;
     LoadError error = LoadError::None;

@@ -65,6 +65,13 @@ void ViewNavigation::setIconPath(const QString &path) {
     if (m_files.listCount() > 0) m_files.setListIndex(0);
 }
 
+void ViewNavigation::openNamedFile(const QString &folder, const QString &name) {
+    m_iconPath = JoinPath(folder, name);
+    if (!m_folders.setPath(folder)) return;
+    m_files.setPath(m_folders.path());
+    m_files.setListIndex(m_files.indexOf(name));
+}
+
 void ViewNavigation::openFolder(const QString &folder) {
     m_files.setPath(folder);
     m_folders.setPath(folder);

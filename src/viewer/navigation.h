@@ -25,6 +25,8 @@ public:
     QString IconPath() const { return m_iconPath; }
     // Opens the picture's folder and selects its first file.
     void setIconPath(const QString &path);
+    // Opens a folder and shows the named file of it alone: no other file is decoded.
+    void openNamedFile(const QString &folder, const QString &name);
     // Remembers the path without opening anything.
     void rememberIconPath(const QString &path) { m_iconPath = path; }
     // Opens a folder in the three lists (a favourite, a stored folder).

@@ -23,6 +23,7 @@
 #include "picture/picture.h"
 #include "settings/creg.h"
 #include "settings/settingsstore.h"
+#include "support/decodes.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "support/viewerpictures.h"
@@ -122,6 +123,33 @@ private slots:
         QCOMPARE(view.windowTitle(), QStringLiteral("Only.Ico - Pictavo"));
         QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
         QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::yellow).rgb());
+    }
+
+    // A picture named on the command line is the one file decoded, whether the view type
+    // shown lists it or one that does is chosen for it: not the first file of its folder on
+    // the way to it.
+    void namedPictureIsTheOnlyFileDecoded_data() {
+        QTest::addColumn<int>("viewTypeBefore");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("listed by the view type shown") << 0 << "m_named.ico";
+        QTest::newRow("another view type chosen") << 3 << "m_named.ico";
+        QTest::newRow("the first file named") << 2 << "a_first.ico";
+    }
+    void namedPictureIsTheOnlyFileDecoded() {
+        QFETCH(int, viewTypeBefore);
+        QFETCH(QString, file);
+        // Files no test loaded before, so no earlier load stands in for a decode.
+        QTemporaryDir dir;
+        for (const char *name : {"a_first.ico", "b_first.bmp", "m_named.ico"})
+            QVERIFY(writeFile(dir.filePath(QLatin1String(name)), solidIcon(Qt::red)));
+        FrmView &view = m_session->view();
+        view.menus().MnuFile1[viewTypeBefore]->trigger();
+
+        const DecodeRecorder decodes;
+        QVERIFY(openStartPath(view, dir.filePath(file)));
+        QCOMPARE(decodes.names(), QStringList{file});
+        QCOMPARE(view.controls().File1->selectedName(), file);
+        QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::red).rgb());
     }
 
     // A pipe named like a picture or a device opens without waiting on it, and the viewer

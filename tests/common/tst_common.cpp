@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/delay.h"
+#include "common/folderscan.h"
 #include "common/paths.h"
 #include "common/windowplace.h"
 #include "settings/creg.h"
@@ -35,6 +36,35 @@ QRect restoredPlace(const QString &left, const QString &top) {
 class TestCommon : public QObject {
     Q_OBJECT
 private slots:
+    // The lists' order: by name without regard to case, the exact name breaking ties; names
+    // beyond ASCII fold as well and sort among the rest by their letters' code points.
+    void namesSortWithoutRegardToCase_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("case ignored")
+            << QStringList{"b.ico", "C.ico", "a.ICO"} << QStringList{"a.ICO", "b.ico", "C.ico"};
+        QTest::newRow("case breaks ties")
+            << QStringList{"a.ico", "A.ico", "a.Ico"} << QStringList{"A.ico", "a.Ico", "a.ico"};
+        QTest::newRow("shorter first, punctuation by code")
+            << QStringList{"file10.ico", "file1.ico", "file_2.ico", "file"}
+            << QStringList{"file", "file1.ico", "file10.ico", "file_2.ico"};
+        QTest::newRow("beyond ASCII folded")
+            << QStringList{QStringLiteral("\u00c4pfel"), "zebra", QStringLiteral("\u00e4rger"),
+                           "Abc"}
+            << QStringList{"Abc", "zebra", QStringLiteral("\u00c4pfel"),
+                           QStringLiteral("\u00e4rger")};
+        QTest::newRow("ASCII start, then beyond")
+            << QStringList{QStringLiteral("ab\u00e9"), QStringLiteral("AB\u00e0"), "abz"}
+            << QStringList{"abz", QStringLiteral("AB\u00e0"), QStringLiteral("ab\u00e9")};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+    void namesSortWithoutRegardToCase() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, sorted);
+        sortByName(names);
+        QCOMPARE(names, sorted);
+    }
+
     void titleCaseName_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
