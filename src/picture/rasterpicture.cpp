@@ -10,6 +10,20 @@ namespace pictavo {
 
 namespace {
 
+std::function<void()> &largeDecodeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool isLarge(QSize size) {
+    return qint64(size.width()) * size.height() > LargeImagePixels;
+}
+
+LoadError decodeImage(const PendingImage &pending, RasterImage &out) {
+    if (isLarge(pending.size) && largeDecodeHook()) largeDecodeHook()();
+    return pending.decode(out);
+}
+
 // For each of `count` target pixels, the source pixel under its centre.
 std::vector<int> nearestIndices(int count, int sourceCount) {
     std::vector<int> indices(size_t(std::max(count, 0)));
@@ -138,8 +152,12 @@ RasterPicture::RasterPicture(std::vector<PendingImage> images, bool cursor) : m_
     }
 }
 
+void setLargeDecodeHook(std::function<void()> hook) {
+    largeDecodeHook() = std::move(hook);
+}
+
 LoadError RasterPicture::decode(Slot &slot) {
-    LoadError error = slot.pending.decode(slot.image);
+    LoadError error = decodeImage(slot.pending, slot.image);
     slot.pending.decode = nullptr;
     if (error == LoadError::None && slot.image.image.size() != slot.pending.size)
         error = LoadError::Corrupt;

@@ -41,6 +41,13 @@ struct PendingImage {
     std::function<LoadError(RasterImage &)> decode;
 };
 
+// Images of more pixels than this take more than a moment to decode.
+inline constexpr qint64 LargeImagePixels = 1 << 20;
+
+// For tests: runs on the decoding thread before each large image is decoded, so a test can
+// hold a decode there and see what the windows show meanwhile. Empty: nothing runs.
+void setLargeDecodeHook(std::function<void()> hook);
+
 class RasterPicture : public PictureSource {
 public:
     explicit RasterPicture(QList<RasterImage> images, bool cursor = false);
