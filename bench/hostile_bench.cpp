@@ -2,8 +2,10 @@
 // Stepping with F5 ("Next Icon") in the real viewer between a small icon and each of the
 // hostile pictures (tests/support/hostilepictures.h: a font thousands of pixels across,
 // metafiles of PNG objects decoding to millions of pixels, a 1 KB bitmap of 5792 x 5792), at
-// 100% and 800%. Reports the longest time one step held the window's thread and the
-// process's peak resident memory; a metafile's whole rendering arrives from a worker.
+// 100% and 800%. Each step waits for the whole picture, as a user looking at it does. Reports
+// the longest time the window's thread was held at once (the step itself, or taking in the
+// whole rendering a worker finished), the longest wait for a whole picture, and the
+// process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -11,10 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <memory>
 
+#include "picture/progressiverenderer.h"
 #include "ratios.h"
 #include "support/encoders.h"
 #include "support/hostilepictures.h"
@@ -52,15 +56,32 @@ void steppingPast(benchmark::State &state, const QString &name, const QByteArray
     QAction *next = view.menus().MnuView[4];
     QCoreApplication::processEvents();
     testsupport::resetPeakResident();
+    const QList<ProgressiveRenderer *> renderers = view.findChildren<ProgressiveRenderer *>();
+    const auto finishing = [&] {
+        return std::any_of(renderers.begin(), renderers.end(),
+                           [](const ProgressiveRenderer *r) { return r->finishing(); });
+    };
     qint64 longest = 0;
+    qint64 longestWhole = 0;
     for (auto _ : state) {
-        QElapsedTimer step;
-        step.start();
+        QElapsedTimer whole;
+        whole.start();
+        QElapsedTimer held;
+        held.start();
         next->trigger();
         QCoreApplication::processEvents();
-        longest = std::max(longest, step.nsecsElapsed());
+        longest = std::max(longest, held.nsecsElapsed());
+        // Polled, so that each turn of the event loop timed is work, not waiting.
+        while (finishing()) {
+            QThread::msleep(1);
+            held.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, held.nsecsElapsed());
+        }
+        longestWhole = std::max(longestWhole, whole.nsecsElapsed());
     }
-    state.counters["longest_step_ms"] = double(longest) / 1e6;
+    state.counters["longest_held_ms"] = double(longest) / 1e6;
+    state.counters["longest_whole_ms"] = double(longestWhole) / 1e6;
     state.counters["peak_rss_mb"] = double(testsupport::peakResidentBytes()) / (1 << 20);
 }
 

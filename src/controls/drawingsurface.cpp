@@ -37,6 +37,20 @@ void DrawingSurface::clear() {
     update();
 }
 
+void DrawingSurface::showRendering(const QImage &rendering, const QRect &drawn) {
+    fitImage();
+    // Anything drawn on the image since (the pen) changes its key, and so does a new size.
+    const bool untouched = m_renderingKey != 0 && m_image.cacheKey() == m_renderingKey &&
+                           rendering.size() == m_image.size() &&
+                           m_renderingBackground == m_background.rgba();
+    const QRect changed = untouched ? (m_renderingDrawn | drawn) & rect() : rect();
+    m_image = rendering;
+    m_renderingKey = rendering.cacheKey();
+    m_renderingDrawn = drawn;
+    m_renderingBackground = m_background.rgba();
+    update(changed);
+}
+
 void DrawingSurface::setBackground(const QColor &colour) {
     m_background = colour;
 }

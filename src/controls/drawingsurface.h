@@ -25,6 +25,11 @@ public:
     }
     // Fills the image with the background colour.
     void clear();
+    // Shows a rendering that differs from the background only within `drawn`. While the
+    // image shown is the last rendering given here, untouched since, only what the two
+    // renderings' drawn areas cover is painted again: a step between small pictures
+    // repaints a small square, not the whole surface.
+    void showRendering(const QImage &rendering, const QRect &drawn);
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
 
@@ -60,6 +65,10 @@ private:
 
     mutable QImage m_image;
     QColor m_background = Qt::white;
+    // The last rendering shown and what it drew on which background.
+    qint64 m_renderingKey = 0;
+    QRect m_renderingDrawn;
+    QRgb m_renderingBackground = 0;
     int m_level = 0;
     int m_levelMinimum = 0;
     int m_levelMaximum = -1;

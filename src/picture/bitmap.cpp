@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Bitmap files and packed DIBs through our DIB decoder; bare PNG and JPEG through Qt.
+// Bitmap files and packed DIBs through our DIB decoder; bare PNG and JPEG through Qt. The
+// header is read at load; RasterPicture decides when the pixels are decoded.
+#include <functional>
+
 #include "dib.h"
 #include "formats.h"
 #include "imagereader.h"
@@ -8,31 +11,53 @@
 namespace pictavo {
 
 namespace {
-Picture::Loaded oneImage(const QImage &image, int bitCount) {
-    RasterImage raster;
-    raster.image = image;
-    raster.bitCount = bitCount;
-    return {Picture(std::make_shared<RasterPicture>(QList<RasterImage>{raster})), LoadError::None};
+Picture::Loaded onePicture(PendingImage image) {
+    std::vector<PendingImage> images;
+    images.push_back(std::move(image));
+    auto picture = std::make_shared<RasterPicture>(std::move(images));
+    if (const LoadError error = picture->naturalError(); error != LoadError::None)
+        return {{}, error};
+    return {Picture(std::move(picture)), LoadError::None};
 }
 
-Picture::Loaded fromDib(const DibImage &dib) {
-    if (!dib.ok()) return {{}, dib.error == LoadError::None ? LoadError::Corrupt : dib.error};
-    return oneImage(dib.image, dib.bitCount);
+Picture::Loaded fromDib(const DibInfo &header, const std::function<DibImage()> &decode) {
+    if (header.error != LoadError::None) return {{}, header.error};
+    if (header.size.isEmpty()) {
+        // An embedded JPEG or PNG tells its size only once it is read.
+        const DibImage dib = decode();
+        if (!dib.ok()) return {{}, dib.error == LoadError::None ? LoadError::Corrupt : dib.error};
+        RasterImage image;
+        image.image = dib.image;
+        image.bitCount = dib.bitCount;
+        return {Picture(std::make_shared<RasterPicture>(QList<RasterImage>{image})),
+                LoadError::None};
+    }
+    return onePicture({header.size, header.bitCount, {}, [decode](RasterImage &out) {
+                           const DibImage dib = decode();
+                           out.image = dib.image;
+                           return dib.ok() || dib.error != LoadError::None ? dib.error
+                                                                           : LoadError::Corrupt;
+                       }});
 }
 }  // namespace
 
 Picture::Loaded loadBitmapFile(const QByteArray &bytes) {
-    return fromDib(decodeBitmapFile(bytes));
+    return fromDib(probeBitmapFile(bytes), [bytes] { return decodeBitmapFile(bytes); });
 }
 
 Picture::Loaded loadPackedDib(const QByteArray &bytes) {
-    return fromDib(decodePackedDib(bytes));
+    return fromDib(probePackedDib(bytes), [bytes] { return decodePackedDib(bytes); });
 }
 
 Picture::Loaded loadQtImage(const QByteArray &bytes) {
-    const ReadImage read = readImage(bytes, nullptr, dibPixelLimit());
-    if (read.error != LoadError::None) return {{}, read.error};
-    return oneImage(read.image, read.bitCount);
+    const qint64 limit = dibPixelLimit();
+    const ImageHeader header = probeImage(bytes, nullptr, limit);
+    if (header.error != LoadError::None) return {{}, header.error};
+    return onePicture({header.size, header.bitCount, {}, [bytes, limit](RasterImage &out) {
+                           const ReadImage read = readImage(bytes, nullptr, limit);
+                           out.image = read.image;
+                           return read.error;
+                       }});
 }
 
 }  // namespace pictavo

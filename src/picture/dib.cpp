@@ -501,14 +501,15 @@ DibInfo probePackedDib(QByteArrayView packed, const DibOptions &options) {
     return {QSize(int(h.width), int(h.height)), int(h.bitCount), LoadError::None};
 }
 
-DibImage decodeBitmapFile(QByteArrayView file) {
+namespace {
+// A bitmap file split into its DIB's header, the header and colour table, and the bits.
+LoadError splitBitmapFile(QByteArrayView file, PackedDib &out) {
     constexpr qint64 kFileHeader = 14;
-    if (file.size() < kFileHeader + 4) return {{}, {}, 0, LoadError::Truncated};
-    if (file[0] != 'B' || file[1] != 'M') return {{}, {}, 0, LoadError::UnknownFormat};
+    if (file.size() < kFileHeader + 4) return LoadError::Truncated;
+    if (file[0] != 'B' || file[1] != 'M') return LoadError::UnknownFormat;
     const QByteArrayView dib = file.sliced(kFileHeader);
-    Header h;
-    if (const LoadError error = parseHeader(dib, {}, h); error != LoadError::None)
-        return {{}, {}, 0, error};
+    Header &h = out.header;
+    if (const LoadError error = parseHeader(dib, {}, h); error != LoadError::None) return error;
     // The file header's offset is the authority (tables may be short, or have gaps); when it
     // points into the header or past the end, the bits follow the table.
     const qint64 offset = qint64(qFromLittleEndian<quint32>(file.data() + 10)) - kFileHeader;
@@ -516,8 +517,27 @@ DibImage decodeBitmapFile(QByteArrayView file) {
     if (offset >= h.paletteStart() && offset < dib.size())
         bitsStart = offset;
     else if (bitsStart >= dib.size())
-        return {{}, {}, 0, LoadError::Truncated};
-    return decodeParsed(h, dib.first(bitsStart), dib.sliced(bitsStart), {});
+        return LoadError::Truncated;
+    out.info = dib.first(bitsStart);
+    out.bits = dib.sliced(bitsStart);
+    return LoadError::None;
+}
+}  // namespace
+
+DibImage decodeBitmapFile(QByteArrayView file) {
+    PackedDib dib;
+    if (const LoadError error = splitBitmapFile(file, dib); error != LoadError::None)
+        return {{}, {}, 0, error};
+    return decodeParsed(dib.header, dib.info, dib.bits, {});
+}
+
+DibInfo probeBitmapFile(QByteArrayView file) {
+    PackedDib dib;
+    LoadError error = splitBitmapFile(file, dib);
+    if (error == LoadError::None) error = checkBits(dib.header, dib.bits, {});
+    if (error != LoadError::None) return {{}, 0, error};
+    const Header &h = dib.header;
+    return {QSize(int(h.width), int(h.height)), int(h.bitCount), LoadError::None};
 }
 
 bool pngChunksFit(QByteArrayView data) {

@@ -53,6 +53,8 @@ struct DibInfo {
     LoadError error = LoadError::None;
 };
 DibInfo probePackedDib(QByteArrayView packed, const DibOptions &options = {});
+// The same for a whole bitmap file.
+DibInfo probeBitmapFile(QByteArrayView file);
 // Header plus colour table in one buffer, the bits in another (EMF bitmap records).
 DibImage decodeDib(QByteArrayView info, QByteArrayView bits, const DibOptions &options = {});
 

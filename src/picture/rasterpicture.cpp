@@ -1,14 +1,70 @@
 // SPDX-License-Identifier: MIT
 #include "rasterpicture.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
+
+#include "metafile/budget.h"
 
 namespace pictavo {
 
 namespace {
+
+std::function<void()> &largeDecodeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool isLarge(QSize size) {
+    return qint64(size.width()) * size.height() > LargeImagePixels;
+}
+
+LoadError decodeImage(const PendingImage &pending, RasterImage &out) {
+    if (isLarge(pending.size) && largeDecodeHook()) largeDecodeHook()();
+    return pending.decode(out);
+}
+
+// One large image decoded at a time in the process: many windows' workers (a page of preview
+// boxes) never hold many of them at once.
+QMutex &largeDecodeGate() {
+    static QMutex gate;
+    return gate;
+}
+
+bool onWindowThread() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A large image decoded for one paint. Under a playback budget (a window's share, or a
+// worker's) the budget decides whether it is decoded here: a window's thread leaves it to
+// the worker rather than decode it or wait for another thread's decode, and a cancelled
+// rendering decodes nothing. Nullopt when it is left.
+std::optional<LoadError> decodeForPaint(const PendingImage &pending, RasterImage &out) {
+    metafile::BudgetMeter meter;
+    const qint64 pixels = qint64(pending.size.width()) * pending.size.height();
+    if (meter.scoped() && !meter.chargeDecoding(pixels)) return std::nullopt;
+    std::unique_lock gate(largeDecodeGate(), std::defer_lock);
+    if (meter.scoped() && onWindowThread()) {
+        if (!gate.try_lock()) {
+            meter.giveUp();
+            return std::nullopt;
+        }
+    } else {
+        gate.lock();
+        // The wait may have outlasted the rendering it was for.
+        if (meter.scoped() && !meter.chargeDecoding(0)) return std::nullopt;
+    }
+    const LoadError error = decodeImage(pending, out);
+    // Nor is it scaled for a rendering given up meanwhile.
+    if (meter.scoped() && !meter.chargeDecoding(0)) return std::nullopt;
+    return error;
+}
 
 // For each of `count` target pixels, the source pixel under its centre.
 std::vector<int> nearestIndices(int count, int sourceCount) {
@@ -128,6 +184,13 @@ RasterPicture::RasterPicture(std::vector<PendingImage> images, bool cursor) : m_
             if (m_naturalError == LoadError::None) m_naturalError = LoadError::Corrupt;
             return;
         }
+        // Its header checked, a large image is trusted to decode: doing it here would hold up
+        // the window that loads it.
+        if (isLarge(m_slots[size_t(index)].pending.size)) {
+            m_naturalIndex = index;
+            m_naturalError = LoadError::None;
+            return;
+        }
         const LoadError error = decode(m_slots[size_t(index)]);
         if (error == LoadError::None) {
             m_naturalIndex = index;
@@ -138,8 +201,12 @@ RasterPicture::RasterPicture(std::vector<PendingImage> images, bool cursor) : m_
     }
 }
 
+void setLargeDecodeHook(std::function<void()> hook) {
+    largeDecodeHook() = std::move(hook);
+}
+
 LoadError RasterPicture::decode(Slot &slot) {
-    LoadError error = slot.pending.decode(slot.image);
+    LoadError error = decodeImage(slot.pending, slot.image);
     slot.pending.decode = nullptr;
     if (error == LoadError::None && slot.image.image.size() != slot.pending.size)
         error = LoadError::Corrupt;
@@ -214,9 +281,38 @@ const RasterImage &RasterPicture::imageToPaint(QSize size) const {
 
 const RasterImage &RasterPicture::naturalImage() const {
     static const RasterImage none;
-    if (m_slots.empty()) return none;
-    // Decoded when the picture was made, and never undone.
-    return m_slots[size_t(m_naturalIndex)].image;
+    const RasterImage *image = imageAt(m_naturalIndex);
+    return image ? *image : none;
+}
+
+std::optional<RasterImage> RasterPicture::imageForPaint(QSize size) const {
+    for (;;) {
+        int index = -1;
+        PendingImage pending;
+        {
+            const QMutexLocker locker(&m_mutex);
+            index = choose(size, true);
+            if (index < 0) return RasterImage{};
+            Slot &slot = m_slots[size_t(index)];
+            if (slot.decoded) return slot.image;
+            if (!isLarge(slot.pending.size)) {
+                if (decode(slot) == LoadError::None) return slot.image;
+                continue;
+            }
+            pending = slot.pending;
+        }
+        // Outside the lock: a window painting this picture meanwhile is not held up.
+        RasterImage image;
+        const std::optional<LoadError> error = decodeForPaint(pending, image);
+        if (!error) return std::nullopt;
+        if (*error == LoadError::None && image.image.size() == pending.size) {
+            image.bitCount = pending.bitCount;
+            image.hotspot = pending.hotspot;
+            return image;
+        }
+        const QMutexLocker locker(&m_mutex);
+        m_slots[size_t(index)].failed = true;
+    }
 }
 
 std::optional<QPoint> RasterPicture::hotspot() const {
@@ -225,7 +321,9 @@ std::optional<QPoint> RasterPicture::hotspot() const {
 }
 
 void RasterPicture::paint(QPainter &painter, const QRect &target) const {
-    const RasterImage &entry = imageToPaint(target.size());
+    const std::optional<RasterImage> chosen = imageForPaint(target.size());
+    if (!chosen) return;  // left to a worker
+    const RasterImage &entry = *chosen;
     const QImage &image = entry.image;
     if (image.isNull()) return;
     if (!entry.andMask.isNull() && paintWithRasterOps(painter, target, entry)) return;

@@ -2,6 +2,9 @@
 // A raster picture: one image, or the several images of an icon or cursor file, with the
 // rules that pick the image for a size and the drawing that keeps icons' inverted pixels.
 // An icon's images are decoded the first time they are painted or asked for, not at load.
+// A large image (a kilobyte of RLE can make a gigabyte of pixels) is never decoded at load:
+// a paint decodes it for itself and drops it, and on a window's thread leaves it to the
+// worker the playback budget hands over to, so stepping onto one holds nothing up.
 #pragma once
 
 #include <QImage>
@@ -37,21 +40,32 @@ struct PendingImage {
     QSize size;
     int bitCount = 32;
     QPoint hotspot;
-    // Gives the image (of `size`), or the reason it cannot; called at most once.
+    // Gives the image (of `size`), or the reason it cannot; a large image's may be called
+    // again, from any thread.
     std::function<LoadError(RasterImage &)> decode;
 };
+
+// Images of more pixels than this take more than a moment to decode and are not kept by a
+// paint: they are decoded for each paint that needs them.
+inline constexpr qint64 LargeImagePixels = 1 << 20;
+
+// For tests: runs on the decoding thread before each large image is decoded, so a test can
+// hold a decode there and see what the windows show meanwhile. Empty: nothing runs.
+void setLargeDecodeHook(std::function<void()> hook);
 
 class RasterPicture : public PictureSource {
 public:
     explicit RasterPicture(QList<RasterImage> images, bool cursor = false);
-    // Decodes the natural image at once (the one shown first); check naturalError().
+    // Decodes the natural image at once (the one shown first) unless it is large; check
+    // naturalError().
     explicit RasterPicture(std::vector<PendingImage> images, bool cursor = false);
     PictureKind kind() const override { return PictureKind::Raster; }
     QSize naturalSize() const override;
     void paint(QPainter &painter, const QRect &target) const override;
 
     int imageCount() const { return int(m_slots.size()); }
-    // The image at this place in the file, decoded on first use; null when it cannot be.
+    // The image at this place in the file, decoded on first use and kept, large or not; null
+    // when it cannot be.
     const RasterImage *imageAt(int index) const;
     // The image the classic rule picks for a target size: nearest size (width and height
     // differences summed), then most colours, then the earlier in the file. Images that
@@ -78,6 +92,8 @@ private:
     static LoadError decode(Slot &slot);
     int choose(QSize size, bool preferDivisors) const;
     const RasterImage &decoded(QSize size, bool preferDivisors) const;
+    // What a paint of this size draws; nullopt when it is left to a worker.
+    std::optional<RasterImage> imageForPaint(QSize size) const;
 
     mutable QMutex m_mutex;
     mutable std::vector<Slot> m_slots;

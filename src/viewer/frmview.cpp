@@ -324,9 +324,11 @@ void FrmView::ImageRefresh() {
     DrawingSurface &view = *m_controls.Picture1;
     const PictureHolder &holder = m_controls.Image1;
     const QRect target(0, 0, twipsToPixels(holder.width), twipsToPixels(holder.height));
-    view.image() =
+    const QImage rendering =
         m_renderer->render({holder.picture, view.image().size(), target, view.background()});
-    view.update();
+    // A raster picture draws within its target; what a metafile draws is its own affair.
+    view.showRendering(rendering,
+                       holder.picture.kind() == PictureKind::Raster ? target : view.rect());
 }
 
 void FrmView::setStatusbar(const QString &text) {

@@ -47,6 +47,41 @@ private slots:
         QCOMPARE(shown.pixelColor(15, 15), QColor(Qt::red));
     }
 
+    // Renderings shown one after another each show whole on screen: what the one before
+    // drew is put out, and so is what was drawn on the image in between.
+    void drawingSurfaceShowsEachRenderingWhole() {
+        DrawingSurface surface;
+        surface.resize(40, 40);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        const auto rendering = [](const QRect &drawn, const QColor &colour) {
+            QImage image(40, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter(&image).fillRect(drawn, colour);
+            return image;
+        };
+        const auto onScreen = [&surface](int x, int y) {
+            QCoreApplication::processEvents();
+            return surface.screen()->grabWindow(surface.winId()).toImage().pixelColor(x, y);
+        };
+        const QRect large(0, 0, 30, 30);
+        const QRect small(0, 0, 10, 10);
+        surface.showRendering(rendering(large, Qt::red), large);
+        QCOMPARE(onScreen(25, 25), QColor(Qt::red));
+        surface.showRendering(rendering(small, Qt::blue), small);
+        QCOMPARE(onScreen(5, 5), QColor(Qt::blue));
+        QCOMPARE(onScreen(25, 25), QColor(Qt::white));
+        {
+            QPainter pen(&surface.image());
+            pen.fillRect(QRect(35, 35, 3, 3), Qt::green);
+        }
+        surface.update();
+        QCOMPARE(onScreen(36, 36), QColor(Qt::green));
+        surface.showRendering(rendering(small, Qt::red), small);
+        QCOMPARE(onScreen(5, 5), QColor(Qt::red));
+        QCOMPARE(onScreen(36, 36), QColor(Qt::white));
+    }
+
     // A panel is as wide as its text needs and never under its minimum width; it follows
     // each new text and a new font.
     void statusPanelWidthFollowsTextAndFont() {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Renderings that take longer than a moment: shown in part at once, finished on a worker,
 // dropped when no longer wanted, and never outliving their renderer or the application.
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 #include "picture/metafile/budget.h"
 #include "picture/progressiverenderer.h"
+#include "picture/rasterpicture.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 #include "support/viewerpictures.h"
@@ -95,6 +98,31 @@ private slots:
         QCOMPARE(m_renderer->render(request).cacheKey(), whole.cacheKey());
         QCoreApplication::processEvents();
         QCOMPARE(m_finished->count(), 1);
+    }
+
+    // A bitmap of millions of pixels is not decoded at load; on the window's thread it is
+    // left to the worker, while a paint outside any window's share (the browser's, the
+    // converter's) decodes it at once.
+    void largeBitmapIsDecodedOnTheWorker() {
+        std::atomic<int> decodes{0};
+        setLargeDecodeHook([&] { ++decodes; });
+        const auto unhook = qScopeGuard([] { setLargeDecodeHook({}); });
+        const Picture::Loaded loaded =
+            Picture::fromBytes(filledRleBitmap(QSize(2048, 2048), qRgb(0, 0, 255)));
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded.picture.naturalSize(), QSize(2048, 2048));
+        QCOMPARE(decodes.load(), 0);
+        const RenderRequest request{loaded.picture, QSize(64, 64), QRect(0, 0, 64, 64), Qt::white};
+
+        const QImage partial = m_renderer->render(request);
+        QCOMPARE(QColor(partial.pixel(32, 32)), QColor(Qt::white));
+        QVERIFY(m_renderer->finishing());
+        m_renderer->finish();
+        QCOMPARE(m_finished->count(), 1);
+        QCOMPARE(QColor(finishedImage(0).pixel(32, 32)), QColor(Qt::blue));
+        QCOMPARE(decodes.load(), 1);
+
+        QCOMPARE(QColor(request.paint().pixel(32, 32)), QColor(Qt::blue));
     }
 
     void finishDeliversAtOnce() {

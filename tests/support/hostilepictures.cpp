@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <algorithm>
 
 #include "encoders.h"
 #include "metafilewriter.h"
@@ -78,21 +79,40 @@ QByteArray plusImagesEmf(int count, QSize side, bool distinctSlots) {
     return e.finish();
 }
 
-QByteArray largeRleBitmap(QSize size) {
+namespace {
+// An RLE8 bitmap of the given size in one colour, from these bits; the encoder is given a
+// one-pixel image and the header's size is set afterwards, so no large image is made.
+QByteArray rleBitmap(QSize size, QRgb colour, const QByteArray &bits) {
     QImage tiny(1, 1, QImage::Format_Indexed8);
-    tiny.setColorTable({qRgb(30, 90, 200)});
+    tiny.setColorTable({colour});
     tiny.fill(0);
     DibSpec layout;
     layout.bits = 8;
     layout.compression = DibSpec::Compression::Rle8;
-    layout.palette = {qRgb(30, 90, 200)};
+    layout.palette = {colour};
     layout.paletteEntries = 256;
-    layout.rawBits = QByteArray("\x00\x01", 2);  // end of bitmap: every pixel keeps colour 0
+    layout.rawBits = bits;
     QByteArray bmp = encodeBmp(tiny, layout);
     // The file header (14 bytes), then the info header: width at 4, height at 8.
     for (const auto &[at, value] : {std::pair{18, size.width()}, std::pair{22, size.height()}})
         for (int i = 0; i < 4; ++i) bmp[at + i] = char(quint32(value) >> (8 * i));
     return bmp;
+}
+}  // namespace
+
+QByteArray largeRleBitmap(QSize size) {
+    // End of bitmap at once: every pixel keeps colour 0.
+    return rleBitmap(size, qRgb(30, 90, 200), QByteArray("\x00\x01", 2));
+}
+
+QByteArray filledRleBitmap(QSize size, QRgb colour) {
+    QByteArray row;
+    for (int left = size.width(); left > 0; left -= 255) {
+        row.append(char(std::min(left, 255)));
+        row.append('\0');
+    }
+    row.append("\x00\x00", 2);  // end of line
+    return rleBitmap(size, colour, row.repeated(size.height()));
 }
 
 QList<QPair<QString, QByteArray>> hostilePictures() {

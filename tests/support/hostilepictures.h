@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
@@ -28,6 +29,8 @@ QByteArray plusImagesEmf(int count, QSize side, bool distinctSlots);
 // A bitmap of about 1 KB whose RLE8 bits end at once: it decodes to size pixels, every one
 // left transparent.
 QByteArray largeRleBitmap(QSize size);
+// The same filled with one opaque colour, a run for every 255 pixels of each row.
+QByteArray filledRleBitmap(QSize size, QRgb colour);
 
 // The hostile files above at the sizes the memory report names, as (file name, bytes).
 QList<QPair<QString, QByteArray>> hostilePictures();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A metafile too large to play at once: the view and the actual-size window show it in part,
 // then whole; a copy holds the whole; what the pen drew, a picture shown since and a closed
-// window are never overrun by the worker's late result.
+// window are never overrun by the worker's late result. A bitmap too large to decode at once
+// is decoded on the worker while the step returns.
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -13,7 +16,9 @@
 #include "app/forms.h"
 #include "controls/drawingsurface.h"
 #include "dialogs/frmicon.h"
+#include "picture/rasterpicture.h"
 #include "support/encoders.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 #include "support/viewerpictures.h"
@@ -112,6 +117,32 @@ private slots:
         const NaturalImageBox &box = *forms::Icon().Image1;
         QCOMPARE(halvesIn(box.rendered(), Qt::red), QStringLiteral("L-"));
         QTRY_COMPARE(halvesIn(box.rendered(), Qt::red), QStringLiteral("LR"));
+    }
+
+    // The decode of a large bitmap is held: the step onto it returns all the same, with the
+    // file named and the view cleared of the picture before; the bitmap follows when the
+    // decode is let go.
+    void stepReturnsBeforeALargeBitmapIsDecoded() {
+        QSemaphore letGo;
+        std::atomic<bool> decoding{false};
+        setLargeDecodeHook([&] {
+            decoding = true;
+            letGo.tryAcquire(1, 5000);
+        });
+        const auto unhook = qScopeGuard([] { setLargeDecodeHook({}); });
+        QImage red(32, 32, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        FrmView &view =
+            show({{QStringLiteral("a.ico"), encodeIcon({{red, 32}})},
+                  {QStringLiteral("b.bmp"), filledRleBitmap(QSize(2048, 2048), qRgb(0, 0, 255))}});
+        QCOMPARE(QColor(shownNow(view).pixel(10, 10)), QColor(Qt::red));
+
+        view.menus().MnuView[ViewItem::NextIcon]->trigger();
+        QTRY_VERIFY(decoding);
+        QCOMPARE(view.panelText(1), QStringLiteral("B.Bmp"));
+        QCOMPARE(QColor(shownNow(view).pixel(10, 10)), view.controls().Picture1->background());
+        letGo.release();
+        QTRY_COMPARE(QColor(shownNow(view).pixel(10, 10)), QColor(Qt::blue));
     }
 
     void closingWhileFinishing() {

@@ -53,6 +53,10 @@ public:
     // budget spent) when the playback is cancelled or the decoding would likely run past
     // the time left.
     bool chargeDecoding(qint64 pixels);
+    // Stops the playback where the rest would wait on another thread's work: false.
+    bool giveUp() { return stop(); }
+    // Whether a scope gives this playback its budget (a window's share or a worker's).
+    bool scoped() const { return m_scope != nullptr; }
 
 private:
     bool withinTime();
