@@ -172,18 +172,23 @@ void emfLoad100kRecords(benchmark::State &state) {
 }
 BENCHMARK(emfLoad100kRecords)->Unit(benchmark::kMillisecond);
 
-void emfPlay100kRecords(benchmark::State &state) {
-    const QByteArray bytes = generatedEmf();
-    const Picture::Loaded loaded = loadEmf(bytes);
+// Paints the picture into an 800 x 600 image once per iteration; a record per item.
+void paintEach(benchmark::State &state, const Picture &picture) {
     QImage image(800, 600, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        loaded.picture.paint(painter, image.rect());
+        picture.paint(painter, image.rect());
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * 100'000);
+}
+
+void emfPlay100kRecords(benchmark::State &state) {
+    const QByteArray bytes = generatedEmf();
+    const Picture::Loaded loaded = loadEmf(bytes);
+    paintEach(state, loaded.picture);
 }
 BENCHMARK(emfPlay100kRecords)->Unit(benchmark::kMillisecond);
 
@@ -192,15 +197,7 @@ BENCHMARK(emfPlay100kRecords)->Unit(benchmark::kMillisecond);
 void emfPlusImageOf100kRecords(benchmark::State &state) {
     const Picture::Loaded loaded =
         loadEmf(pictureOfMetafile(QSize(800, 600), 3, generatedEmf(), QRectF(0, 0, 800, 600)));
-    QImage image(800, 600, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        loaded.picture.paint(painter, image.rect());
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * 100'000);
+    paintEach(state, loaded.picture);
 }
 BENCHMARK(emfPlusImageOf100kRecords)->Unit(benchmark::kMillisecond);
 }  // namespace
