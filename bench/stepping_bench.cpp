@@ -65,17 +65,35 @@ QString iconFolder(bool withPng) {
     return dir->path();
 }
 
+// The viewer at 100% (each icon at its own size) on the folder; F5 then steps.
+QAction *prepareViewer(FrmView &view, bool withPng) {
+    view.menus().MnuZoom[1]->trigger();
+    view.setIconPath(iconFolder(withPng));
+    QCoreApplication::processEvents();
+    return view.menus().MnuView[4];
+}
+
+void step(QAction *next) {
+    next->trigger();
+    QCoreApplication::processEvents();
+}
+
 void viewerSteps(benchmark::State &state, bool withPng) {
     testsupport::ViewerSession session;
-    FrmView &view = session.view();
-    view.menus().MnuZoom[1]->trigger();  // 100%: each icon at its own size
-    view.setIconPath(iconFolder(withPng));
-    QAction *next = view.menus().MnuView[4];
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        next->trigger();
-        QCoreApplication::processEvents();
-    }
+    QAction *next = prepareViewer(session.view(), withPng);
+    for (auto _ : state) step(next);
+}
+
+// "--steps N [--png]": N steps alone, no timing, for an instruction count under callgrind;
+// the difference of two counts divided by that of their steps is one step's.
+bool profileSteps() {
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--steps"));
+    if (at < 0 || at + 1 >= arguments.size()) return false;
+    testsupport::ViewerSession session;
+    QAction *next = prepareViewer(session.view(), arguments.contains(QStringLiteral("--png")));
+    for (int i = arguments[at + 1].toInt(); i > 0; --i) step(next);
+    return true;
 }
 
 class FloorView : public QWidget {
@@ -171,6 +189,7 @@ private:
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (profileSteps()) return 0;
     for (const bool withPng : {false, true}) {
         const std::string icons = withPng ? "icons_with_png" : "icons";
         using Runner = void (*)(benchmark::State &, bool);

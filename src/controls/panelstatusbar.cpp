@@ -28,7 +28,8 @@ void StatusPanel::setText(const QString &text) {
     layOut();
     // A new size asks the status bar to lay out again; most texts fit the panel as it is.
     if (sizeHint() != before) updateGeometry();
-    update();
+    // The frame stays as it is: drawing its bevel costs as much as the text.
+    update(contentsRect());
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -79,7 +80,7 @@ QSize StatusPanel::sizeHint() const {
 }
 
 void StatusPanel::paintEvent(QPaintEvent *event) {
-    QFrame::paintEvent(event);
+    if (!contentsRect().contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
     QRect area = contentsRect().adjusted(Padding, 0, -Padding, 0);
     const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width() + PictureGap;

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -151,6 +152,47 @@ private slots:
                              qPrintable(text));
                 }
             }
+        }
+    }
+
+    // A new text repaints only inside the panel's frame; what the bar then shows is what
+    // painting the whole bar afresh shows, frames, pictures and texts, in both styles.
+    void statusPanelsChangingTextLookAsPaintedWhole_data() {
+        QTest::addColumn<QString>("styleName");
+        for (const char *style : {"fusion", "windows"}) QTest::newRow(style) << style;
+    }
+    void statusPanelsChangingTextLookAsPaintedWhole() {
+        QFETCH(QString, styleName);
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QVERIFY(style);
+        PanelStatusBar bar;
+        StatusPanel *name = bar.addPanel(40, Qt::AlignLeft, false, true);
+        StatusPanel *size = bar.addPanel(70, Qt::AlignHCenter, true, false);
+        StatusPanel *position = bar.addPanel(60, Qt::AlignLeft, true, false);
+        QImage picture(12, 12, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        size->setPicture(picture);
+        position->setPicture(picture);
+        bar.setStyle(style.get());
+        for (QWidget *child : bar.findChildren<QWidget *>()) child->setStyle(style.get());
+        bar.resize(320, 24);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const auto onScreen = [&bar] {
+            QCoreApplication::processEvents();
+            return bar.screen()->grabWindow(bar.winId()).toImage();
+        };
+        const QString steps[][3] = {{"icon0001.ico", "32 x 32", "1/20"},
+                                    {"icon0002.ico", "256 x 256", "2/20"},
+                                    {"a.ico", "8 x 8", "20/20"},
+                                    {"", "", ""}};
+        for (const auto &step : steps) {
+            name->setText(step[0]);
+            size->setText(step[1]);
+            position->setText(step[2]);
+            const QImage shown = onScreen();
+            bar.repaint();
+            QVERIFY2(shown == onScreen(), qPrintable(step[0] + u' ' + step[1]));
         }
     }
 
