@@ -25,7 +25,7 @@ Picture::Loaded fromDib(const DibInfo &header, const std::function<DibImage()> &
     if (header.size.isEmpty()) {
         // An embedded JPEG or PNG tells its size only once it is read.
         const DibImage dib = decode();
-        if (!dib.ok()) return {{}, dib.error == LoadError::None ? LoadError::Corrupt : dib.error};
+        if (!dib.ok()) return {{}, dib.failure()};
         RasterImage image;
         image.image = dib.image;
         image.bitCount = dib.bitCount;
@@ -35,8 +35,7 @@ Picture::Loaded fromDib(const DibInfo &header, const std::function<DibImage()> &
     return onePicture({header.size, header.bitCount, {}, [decode](RasterImage &out) {
                            const DibImage dib = decode();
                            out.image = dib.image;
-                           return dib.ok() || dib.error != LoadError::None ? dib.error
-                                                                           : LoadError::Corrupt;
+                           return dib.failure();
                        }});
 }
 }  // namespace

@@ -32,6 +32,11 @@ struct DibImage {
     int bitCount = 0;  // bits per pixel the header gives (0 for embedded JPEG/PNG)
     LoadError error = LoadError::None;
     bool ok() const { return error == LoadError::None && !image.isNull(); }
+    // Why it cannot be used (an empty image with no error is corrupt); None when ok().
+    LoadError failure() const {
+        if (ok()) return LoadError::None;
+        return error == LoadError::None ? LoadError::Corrupt : error;
+    }
 };
 
 // The largest number of pixels a decoded image may have: the allocation limit of Qt's image

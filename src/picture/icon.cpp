@@ -127,8 +127,7 @@ Picture::Loaded loadIconFile(const QByteArray &bytes) {
                 image.decode = [bytes, offset, options](RasterImage &out) {
                     const DibImage dib =
                         decodePackedDib(QByteArrayView(bytes).sliced(offset), options);
-                    if (!dib.ok())
-                        return dib.error == LoadError::None ? LoadError::Corrupt : dib.error;
+                    if (!dib.ok()) return dib.failure();
                     out = fromDib(dib);
                     return LoadError::None;
                 };
