@@ -157,9 +157,11 @@ QPainterPath regionPath(const QRegion &region) {
 
 class EmfPlayer {
 public:
-    EmfPlayer(const QByteArray &bytes, const EmfLayout &layout, Canvas &canvas)
+    EmfPlayer(const QByteArray &bytes, const EmfLayout &layout, bool plainRecordsOnly,
+              Canvas &canvas)
         : m_bytes(bytes),
           m_layout(layout),
+          m_plainRecordsOnly(plainRecordsOnly),
           m_canvas(canvas),
           m_dc(canvas.dc()),
           m_objects(ObjectTable::Kind::Emf, layout.handleCount),
@@ -169,7 +171,7 @@ public:
         RecordCursor cursor(RecordCursor::Kind::Emf, m_bytes, m_layout.recordsBegin,
                             m_layout.recordsEnd);
         Record record;
-        const bool plus = !plusFallsBack();
+        const bool plus = !m_plainRecordsOnly;
         while (cursor.next(record) && m_canvas.budget().charge()) {
             // A file with EMF+ records draws through them; its plain records stand in for
             // players without EMF+ and are skipped, except where EMF+ hands over (GetDC).
@@ -179,19 +181,6 @@ public:
     }
 
 private:
-    bool plusFallsBack() const {
-        RecordCursor cursor(RecordCursor::Kind::Emf, m_bytes, m_layout.recordsBegin,
-                            m_layout.recordsEnd);
-        EmfPlusSurvey survey;
-        Record record;
-        while (cursor.next(record)) {
-            if (record.type() == EMR_COMMENT)
-                survey.add(record);
-            else if (record.type() != EMR_EOF)
-                survey.addPlainRecord();
-        }
-        return survey.fallBackToPlainRecords();
-    }
     void playRecord(const Record &r);
     void poly(const Record &r, bool small);
     void polyPoly(const Record &r, bool small);
@@ -204,6 +193,7 @@ private:
 
     const QByteArray &m_bytes;
     const EmfLayout &m_layout;
+    const bool m_plainRecordsOnly;
     Canvas &m_canvas;
     DeviceContext &m_dc;
     ObjectTable m_objects;
@@ -787,9 +777,22 @@ void EmfPlayer::playRecord(const Record &r) {
             break;
     }
 }
-}  // namespace
 
-EmfFrame emfFrame(const EmfLayout &layout) {
+// Looked through once, at load: a paint must not walk every record before playing any.
+bool plusFallsBack(const QByteArray &bytes, const EmfLayout &layout) {
+    RecordCursor cursor(RecordCursor::Kind::Emf, bytes, layout.recordsBegin, layout.recordsEnd);
+    EmfPlusSurvey survey;
+    Record record;
+    while (cursor.next(record)) {
+        if (record.type() == EMR_COMMENT)
+            survey.add(record);
+        else if (record.type() != EMR_EOF)
+            survey.addPlainRecord();
+    }
+    return survey.fallBackToPlainRecords();
+}
+
+EmfFrame frameOf(const EmfLayout &layout) {
     QSizeF ppm(96 / 25.4, 96 / 25.4);
     const QSize px = layout.devicePixels, mm = layout.deviceMillimetres;
     if (px.width() > 0 && px.height() > 0 && mm.width() > 0 && mm.height() > 0) {
@@ -811,6 +814,14 @@ EmfFrame emfFrame(const EmfLayout &layout) {
     return {QRectF(0, 0, 100, 100), ppm};
 }
 
+}  // namespace
+
+EmfFrame emfFrame(const QByteArray &bytes, const EmfLayout &layout) {
+    EmfFrame frame = frameOf(layout);
+    frame.plainRecordsOnly = plusFallsBack(bytes, layout);
+    return frame;
+}
+
 void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &frame,
              QPainter &painter, const QRectF &target, Canvas *outer) {
     const QRectF &f = frame.frame;
@@ -822,7 +833,7 @@ void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &f
         painter.worldTransform();
     DeviceContext dc(frame.pixelsPerMm);
     Canvas canvas(painter, dc, base, f, outer);
-    EmfPlayer(bytes, layout, canvas).play();
+    EmfPlayer(bytes, layout, frame.plainRecordsOnly, canvas).play();
 }
 
 }  // namespace pictavo::metafile

@@ -557,7 +557,7 @@ std::shared_ptr<const EmbeddedMetafile> metafileObject(const Record &r, qint64 a
             const Scanned<EmfLayout> scanned = scanEmf(embedded->bytes);
             if (scanned.error != LoadError::None) return {};
             embedded->layout = scanned.layout;
-            embedded->emfFrame = emfFrame(scanned.layout);
+            embedded->emfFrame = emfFrame(embedded->bytes, scanned.layout);
             embedded->bounds = embedded->emfFrame.frame;
             break;
         }

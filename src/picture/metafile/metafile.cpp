@@ -61,7 +61,7 @@ private:
 class EmfPicture : public PictureSource {
 public:
     EmfPicture(QByteArray bytes, const EmfLayout &layout)
-        : m_bytes(std::move(bytes)), m_layout(layout), m_frame(emfFrame(m_layout)) {
+        : m_bytes(std::move(bytes)), m_layout(layout), m_frame(emfFrame(m_bytes, m_layout)) {
         const QRect f = layout.frame;
         if (f.right() > f.left() && f.bottom() > f.top()) {
             m_natural = boundedSize((qreal(f.right()) - f.left()) * 96 / 2540,

@@ -20,12 +20,15 @@ struct WmfFrame {
 };
 WmfFrame wmfFrame(const QByteArray &bytes, const WmfLayout &layout);
 
-// The EMF frame in reference device pixels, and the device's pixels per millimetre.
+// The EMF frame in reference device pixels, and the device's pixels per millimetre; found
+// once for a file, with whether its EMF+ records are played.
 struct EmfFrame {
     QRectF frame;
     QSizeF pixelsPerMm;
+    // A dual file whose EMF+ part holds what we cannot draw: its plain records draw it.
+    bool plainRecordsOnly = false;
 };
-EmfFrame emfFrame(const EmfLayout &layout);
+EmfFrame emfFrame(const QByteArray &bytes, const EmfLayout &layout);
 
 class Canvas;
 
