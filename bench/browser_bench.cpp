@@ -12,7 +12,6 @@
 
 #include "browser/browserslot.h"
 #include "browser/frmbrowser.h"
-#include "favourites/frmnewfav.h"
 #include "ratios.h"
 #include "scanfolder.h"
 #include "settings/creg.h"
@@ -55,8 +54,7 @@ void BM_PlainScanFilter(benchmark::State &state) {
 BENCHMARK(BM_PlainScanFilter)->Unit(benchmark::kMillisecond);
 
 void BM_AddPics(benchmark::State &state) {
-    pictavo::FrmNewFav directoryDialog;
-    pictavo::FrmBrowser browser(directoryDialog);
+    pictavo::FrmBrowser browser([] { return QString(); });
     const QString folder = bigFolder();
     for (auto _ : state) {
         browser.AddPics(folder);
@@ -82,8 +80,7 @@ BENCHMARK(BM_SevenDecodes)->Unit(benchmark::kMicrosecond);
 
 // The page loaded into the slots and each slot drawn as it will be painted.
 void BM_PageShown(benchmark::State &state) {
-    pictavo::FrmNewFav directoryDialog;
-    pictavo::FrmBrowser browser(directoryDialog);
+    pictavo::FrmBrowser browser([] { return QString(); });
     browser.AddPics(pageFolder());
     for (auto _ : state) {
         browser.ImgRefresh(1);

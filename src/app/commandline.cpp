@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "commandline.h"
+#include "app/commandline.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "app/translations.h"
 #include "common/abovetoolwindows.h"
 #include "common/paths.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
-#include "translations.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
 

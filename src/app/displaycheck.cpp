@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "displaycheck.h"
+#include "app/displaycheck.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "forms.h"
+#include "app/forms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "app/labelfit.h"
+#include "app/viewerlinks.h"
+#include "app/windowowner.h"
 #include "browser/frmbrowser.h"
 #include "dialogs/frmaproposa.h"
 #include "dialogs/frmicon.h"
 #include "dialogs/frmoption.h"
 #include "favourites/frmnewfav.h"
 #include "favourites/frmorgfav.h"
-#include "labelfit.h"
 #include "viewer/frmview.h"
-#include "viewerlinks.h"
-#include "windowowner.h"
 
 namespace pictavo::forms {
 
@@ -51,7 +51,13 @@ WindowOwner<FrmOrgFav> &orgFavOwner() {
     return owner;
 }
 WindowOwner<FrmBrowser> &browserOwner() {
-    static WindowOwner<FrmBrowser> owner([] { return new FrmBrowser(NewFav()); });
+    static WindowOwner<FrmBrowser> owner([] {
+        return new FrmBrowser([] {
+            FrmNewFav &dialog = NewFav();
+            dialog.showModal();
+            return dialog.DirPath();
+        });
+    });
     return owner;
 }
 }  // namespace

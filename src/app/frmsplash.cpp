@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "frmsplash.h"
+#include "app/frmsplash.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
+#include "app/labelfit.h"
 #include "common/artwork.h"
 #include "common/twips.h"
-#include "labelfit.h"
 #include "settings/conversions.h"
 
 namespace pictavo {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "labelfit.h"
+#include "app/labelfit.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "modmain.h"
+#include "app/modmain.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <memory>
 
-#include "commandline.h"
+#include "app/commandline.h"
+#include "app/displaycheck.h"
+#include "app/forms.h"
+#include "app/frmsplash.h"
+#include "app/translations.h"
 #include "common/artwork.h"
 #include "common/delay.h"
-#include "displaycheck.h"
-#include "forms.h"
-#include "frmsplash.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
-#include "translations.h"
 #include "viewer/companions.h"
 #include "viewer/frmview.h"
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "viewerlinks.h"
+#include "app/viewerlinks.h"
 
 #include <QAction>
 
+#include "app/forms.h"
 #include "browser/frmbrowser.h"
 #include "common/windowplace.h"
 #include "dialogs/frmicon.h"
 #include "dialogs/frmoption.h"
-#include "favourites/favouritesmenu.h"
 #include "favourites/frmorgfav.h"
-#include "forms.h"
 #include "viewer/companions.h"
+#include "viewer/favouritesmenu.h"
 #include "viewer/frmview.h"
 
 namespace pictavo {

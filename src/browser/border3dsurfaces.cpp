@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "border3dsurfaces.h"
+#include "browser/border3dsurfaces.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "browserlists.h"
+#include "browser/browserlists.h"
 
 #include "common/folderscan.h"
 #include "common/paths.h"

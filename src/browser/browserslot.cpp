@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "browserslot.h"
+#include "browser/browserslot.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cborder3d.h"
+#include "browser/cborder3d.h"
 
 #include <QGuiApplication>
 #include <QPalette>

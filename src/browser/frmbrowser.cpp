@@ -7,7 +7,7 @@
 //   | [0] [1] [2] [3] [4] [5] [6]   Picture1, 4140 x 660:     |VS1|
 //   |                               seven slots of 32 x 32    |   |
 //   +--------------------------------------------------------+---+
-#include "frmbrowser.h"
+#include "browser/frmbrowser.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,18 +20,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "browserslot.h"
+#include "browser/browserslot.h"
+#include "browser/pagescrollbar.h"
+#include "browser/slotframes.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
 #include "controls/accessibility.h"
 #include "controls/drawingsurface.h"
 #include "controls/toolbarkeys.h"
-#include "favourites/frmnewfav.h"
-#include "pagescrollbar.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
-#include "slotframes.h"
 
 namespace pictavo {
 
@@ -103,10 +102,10 @@ private:
 
 }  // namespace
 
-FrmBrowser::FrmBrowser(FrmNewFav &directoryDialog, QWidget *parent)
+FrmBrowser::FrmBrowser(FolderChooser chooseFolder, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_directoryDialog(directoryDialog) {
+      m_chooseFolder(std::move(chooseFolder)) {
     setWindowTitle(tr("Multi Icon Browser"));
     setMouseTracking(true);  // moves over the window's own background put the frame away
     // It opens without taking the keyboard; its toolbar's tips must show all the same.
@@ -235,7 +234,7 @@ void FrmBrowser::Toolbar1ButtonClick(int button) {
     switch (button) {
         case BrowseButton:
         case AppendButton: {
-            const QString folder = chooseFolder();
+            const QString folder = m_chooseFolder();
             if (folder.isEmpty()) return;
             if (button == BrowseButton) m_lists.clear();
             AddPics(folder);
@@ -254,11 +253,6 @@ void FrmBrowser::Toolbar1ButtonClick(int button) {
         default:
             break;
     }
-}
-
-QString FrmBrowser::chooseFolder() {
-    m_directoryDialog.showModal();
-    return m_directoryDialog.DirPath();
 }
 
 void FrmBrowser::Image1Click(int index) {

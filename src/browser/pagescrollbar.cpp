@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pagescrollbar.h"
+#include "browser/pagescrollbar.h"
 
 #include <QAccessibleWidget>
 #include <QProxyStyle>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "slotframes.h"
+#include "browser/slotframes.h"
 
-#include "browserslot.h"
+#include "browser/browserslot.h"
 #include "controls/drawingsurface.h"
 
 namespace pictavo {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "abovetoolwindows.h"
+#include "common/abovetoolwindows.h"
 
 namespace pictavo {
 

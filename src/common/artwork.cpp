@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "artwork.h"
+#include "common/artwork.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "delay.h"
+#include "common/delay.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "folderscan.h"
+#include "common/folderscan.h"
 
 #include <dirent.h>
 #include <fcntl.h>

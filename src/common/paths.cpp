@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "paths.h"
+#include "common/paths.h"
 
 namespace pictavo {
 
@@ -31,6 +31,11 @@ QString JoinPath(const QString &folder, const QString &fileName) {
 QString AfterLast(const QString &text, const QString &separator) {
     const qsizetype last = text.lastIndexOf(separator);
     return last < 0 ? text : text.mid(last + 1);
+}
+
+QString folderCaption(const QString &path) {
+    // A root folder has no last name; its path is the most telling caption.
+    return ProperCase(AfterLast(path, QString(PathSeparator))).value_or(path);
 }
 
 }  // namespace pictavo

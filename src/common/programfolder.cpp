@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "programfolder.h"
+#include "common/programfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "windowplace.h"
+#include "common/windowplace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,10 +7,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "common/twips.h"
 #include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
-#include "twips.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "accessibility.h"
+#include "controls/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "drawingsurface.h"
-#include "panelstatusbar.h"
+#include "controls/drawingsurface.h"
+#include "controls/panelstatusbar.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "drawingsurface.h"
+#include "controls/drawingsurface.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "accessibility.h"
+#include "controls/accessibility.h"
 
 namespace pictavo {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "drivelist.h"
+#include "controls/drivelist.h"
 
-#include "accessibility.h"
+#include "controls/accessibility.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "filelist.h"
+#include "controls/filelist.h"
 
 #include <QStringListModel>
 
 #include "common/folderscan.h"
-#include "shapedtextdelegate.h"
-#include "steadyscrollbar.h"
+#include "controls/shapedtextdelegate.h"
+#include "controls/steadyscrollbar.h"
 
 namespace pictavo {
 

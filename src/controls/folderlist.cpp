@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "folderlist.h"
+#include "controls/folderlist.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "common/folderscan.h"
-#include "drivelist.h"
+#include "controls/drivelist.h"
 
 namespace pictavo {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "namedcombobox.h"
+#include "controls/namedcombobox.h"
 
-#include "accessibility.h"
+#include "controls/accessibility.h"
 
 namespace pictavo {
 

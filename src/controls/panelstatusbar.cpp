@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "panelstatusbar.h"
+#include "controls/panelstatusbar.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "accessibility.h"
+#include "controls/accessibility.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shape.h"
+#include "controls/shape.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shapedtextdelegate.h"
+#include "controls/shapedtextdelegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "spinbutton.h"
+#include "controls/spinbutton.h"
 
 #include <QToolButton>
 

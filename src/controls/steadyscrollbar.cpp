@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "steadyscrollbar.h"
+#include "controls/steadyscrollbar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolbarkeys.h"
+#include "controls/toolbarkeys.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "unreadablemark.h"
+#include "controls/unreadablemark.h"
 
 #include <QPainter>
 #include <QRect>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fixeddialog.h"
+#include "dialogs/fixeddialog.h"
 
 #include <QKeyEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmaproposa.h"
+#include "dialogs/frmaproposa.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "common/twips.h"
 #include "common/windowplace.h"
-#include "physicalmemory.h"
+#include "dialogs/physicalmemory.h"
 
 namespace pictavo {
 

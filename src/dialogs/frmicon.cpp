@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmicon.h"
+#include "dialogs/frmicon.h"
 
 #include <QCloseEvent>
 #include <QPainter>

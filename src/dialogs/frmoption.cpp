@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmoption.h"
+#include "dialogs/frmoption.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "physicalmemory.h"
+#include "dialogs/physicalmemory.h"
 
 #include <QFile>
 #include <limits>

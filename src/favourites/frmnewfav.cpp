@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmnewfav.h"
+#include "favourites/frmnewfav.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include "controls/drivelist.h"
 #include "controls/folderlist.h"
 #include "controls/namedcombobox.h"
-#include "previewframe.h"
+#include "favourites/previewframe.h"
 
 namespace pictavo {
 

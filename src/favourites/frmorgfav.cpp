@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmorgfav.h"
+#include "favourites/frmorgfav.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,12 +9,12 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "common/paths.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
 #include "controls/accessibility.h"
 #include "controls/toolbarkeys.h"
-#include "favouritesmenu.h"
-#include "frmnewfav.h"
+#include "favourites/frmnewfav.h"
 #include "settings/creg.h"
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
@@ -165,7 +165,7 @@ QTreeWidgetItem *FrmOrgFav::appendRow(const QString &text, const QString &path,
 
 void FrmOrgFav::setFolder(QTreeWidgetItem &row, const QString &path) {
     // A root folder gets the caption its menu entry gets.
-    row.setText(MenuColumn, FavouritesMenu::captionFor(path));
+    row.setText(MenuColumn, folderCaption(path));
     row.setText(PathColumn, path);
     // The columns cut a long path; the row tells it whole.
     for (const int column : {MenuColumn, PathColumn}) row.setToolTip(column, path);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "previewframe.h"
+#include "favourites/previewframe.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "filewriter.h"
+#include "files/filewriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,10 +3,10 @@
 // header is read at load; RasterPicture decides when the pixels are decoded.
 #include <functional>
 
-#include "dib.h"
-#include "formats.h"
-#include "imagereader.h"
-#include "rasterpicture.h"
+#include "picture/dib.h"
+#include "picture/formats.h"
+#include "picture/imagereader.h"
+#include "picture/rasterpicture.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dib.h"
+#include "picture/dib.h"
 
 #include <QImageReader>
 #include <QtEndian>
@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-#include "imagereader.h"
+#include "picture/imagereader.h"
 
 namespace pictavo {
 

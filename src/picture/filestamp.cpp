@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "filestamp.h"
+#include "picture/filestamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

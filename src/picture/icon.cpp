@@ -2,10 +2,10 @@
 // Icon and cursor files: a directory of images, each a DIB (colours plus AND mask) or a PNG.
 #include <QtEndian>
 
-#include "dib.h"
-#include "formats.h"
-#include "imagereader.h"
-#include "rasterpicture.h"
+#include "picture/dib.h"
+#include "picture/formats.h"
+#include "picture/imagereader.h"
+#include "picture/rasterpicture.h"
 
 namespace pictavo {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "imagereader.h"
+#include "picture/imagereader.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-#include "dib.h"
+#include "picture/dib.h"
 
 namespace pictavo {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "picture.h"
+#include "picture/picture.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QPainter>
 #include <atomic>
 
-#include "filestamp.h"
-#include "formats.h"
+#include "picture/filestamp.h"
+#include "picture/formats.h"
 
 namespace pictavo {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "progressiverenderer.h"
+#include "picture/progressiverenderer.h"
 
 #include <QCoreApplication>
 #include <atomic>
 
-#include "metafile/recordreader.h"
+#include "picture/metafile/recordreader.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rasterpicture.h"
+#include "picture/rasterpicture.h"
 
 #include <QCoreApplication>
 #include <QPaintEngine>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "metafile/budget.h"
+#include "picture/metafile/budget.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rendercache.h"
+#include "picture/rendercache.h"
 
 #include <QPainter>
 

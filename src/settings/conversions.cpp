@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "conversions.h"
+#include "settings/conversions.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "creg.h"
+#include "settings/creg.h"
 
-#include "conversions.h"
+#include "settings/conversions.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "numberedlist.h"
+#include "settings/numberedlist.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "settingstree.h"
+#include "settings/settingstree.h"
 
 #include <QSettings>
 

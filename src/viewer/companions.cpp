@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "companions.h"
+#include "viewer/companions.h"
 
 #include <QAction>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "filecommands.h"
+#include "viewer/filecommands.h"
 
 #include <QBuffer>
 #include <QClipboard>

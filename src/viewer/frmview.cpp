@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frmview.h"
+#include "viewer/frmview.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,22 +12,22 @@
 #include "common/artwork.h"
 #include "common/paths.h"
 #include "common/twips.h"
-#include "companions.h"
 #include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
 #include "controls/panelstatusbar.h"
 #include "controls/spinbutton.h"
-#include "favourites/favouritesmenu.h"
-#include "filecommands.h"
-#include "navigation.h"
-#include "pen.h"
 #include "picture/progressiverenderer.h"
 #include "settings/creg.h"
-#include "slideshow.h"
-#include "viewsettings.h"
-#include "zoom.h"
+#include "viewer/companions.h"
+#include "viewer/favouritesmenu.h"
+#include "viewer/filecommands.h"
+#include "viewer/navigation.h"
+#include "viewer/pen.h"
+#include "viewer/slideshow.h"
+#include "viewer/viewsettings.h"
+#include "viewer/zoom.h"
 
 namespace pictavo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "navigation.h"
+#include "viewer/navigation.h"
 
 #include <QAction>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pen.h"
+#include "viewer/pen.h"
 #include "common/abovetoolwindows.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow.h"
+#include "viewer/slideshow.h"
 
 #include <QAction>
 #include <QColor>
@@ -9,7 +9,7 @@
 #include "common/twips.h"
 #include "controls/drawingsurface.h"
 #include "controls/shape.h"
-#include "viewcontrols.h"
+#include "viewer/viewcontrols.h"
 
 namespace pictavo {
 

@@ -30,7 +30,7 @@
 #include "controls/panelstatusbar.h"
 #include "controls/shape.h"
 #include "controls/spinbutton.h"
-#include "viewcontrols.h"
+#include "viewer/viewcontrols.h"
 
 namespace pictavo {
 

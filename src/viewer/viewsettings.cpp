@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "viewsettings.h"
+#include "viewer/viewsettings.h"
 
 #include <QWidget>
 
 #include "common/paths.h"
 #include "common/twips.h"
 #include "common/windowplace.h"
-#include "favourites/favouritesmenu.h"
-#include "navigation.h"
-#include "pen.h"
 #include "settings/conversions.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
-#include "slideshow.h"
-#include "viewcontrols.h"
-#include "zoom.h"
+#include "viewer/favouritesmenu.h"
+#include "viewer/navigation.h"
+#include "viewer/pen.h"
+#include "viewer/slideshow.h"
+#include "viewer/viewcontrols.h"
+#include "viewer/zoom.h"
 
 namespace pictavo {
 

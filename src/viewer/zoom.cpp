@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zoom.h"
+#include "viewer/zoom.h"
 
 #include <QAction>
 #include <QCursor>

@@ -13,7 +13,6 @@
 #include "app/forms.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
-#include "favourites/favouritesmenu.h"
 #include "favourites/frmnewfav.h"
 #include "favourites/frmorgfav.h"
 #include "settings/creg.h"
@@ -25,6 +24,7 @@
 #include "support/guitest.h"
 #include "support/viewersession.h"
 #include "viewer/companions.h"
+#include "viewer/favouritesmenu.h"
 #include "viewer/frmview.h"
 
 using namespace pictavo;

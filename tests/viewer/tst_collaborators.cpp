@@ -7,18 +7,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/paths.h"
 #include "controls/drawingsurface.h"
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
 #include "controls/shape.h"
-#include "favourites/favouritesmenu.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "viewer/companions.h"
+#include "viewer/favouritesmenu.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
 #include "viewer/slideshow.h"
@@ -239,7 +240,7 @@ private slots:
         favourites.addFolder(dir.path());
         QCOMPARE(favourites.FavCount(), qint16(1));
         QAction *entry = items[FavItem::FirstFolder];
-        QCOMPARE(entry->text(), FavouritesMenu::captionFor(dir.path()));
+        QCOMPARE(entry->text(), folderCaption(dir.path()));
         entry->trigger();
         QCOMPARE(lastText(chosen), dir.path());
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "budget.h"
+#include "picture/metafile/budget.h"
 
 #include <QElapsedTimer>
 

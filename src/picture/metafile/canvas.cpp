@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "canvas.h"
+#include "picture/metafile/canvas.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "../dib.h"
-#include "../imagereader.h"
-#include "fonts.h"
-#include "recordreader.h"
+#include "picture/dib.h"
+#include "picture/imagereader.h"
+#include "picture/metafile/fonts.h"
+#include "picture/metafile/recordreader.h"
 
 namespace pictavo::metafile {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dcstate.h"
+#include "picture/metafile/dcstate.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "recordreader.h"
+#include "picture/metafile/recordreader.h"
 
 namespace pictavo::metafile {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "budget.h"
-#include "canvas.h"
-#include "emfplusplayer.h"
-#include "players.h"
+#include "picture/metafile/budget.h"
+#include "picture/metafile/canvas.h"
+#include "picture/metafile/emfplusplayer.h"
+#include "picture/metafile/players.h"
 
 namespace pictavo::metafile {
 

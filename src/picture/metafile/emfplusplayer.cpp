@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "emfplusplayer.h"
+#include "picture/metafile/emfplusplayer.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -17,8 +17,8 @@
 #include <optional>
 #include <variant>
 
-#include "fonts.h"
-#include "players.h"
+#include "picture/metafile/fonts.h"
+#include "picture/metafile/players.h"
 
 namespace pictavo::metafile {
 

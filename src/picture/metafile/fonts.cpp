@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fonts.h"
+#include "picture/metafile/fonts.h"
 
 #include <algorithm>
 #include <array>

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <variant>
 
-#include "../formats.h"
-#include "dcstate.h"
-#include "players.h"
+#include "picture/formats.h"
+#include "picture/metafile/dcstate.h"
+#include "picture/metafile/players.h"
 
 namespace pictavo {
 

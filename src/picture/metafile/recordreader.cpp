@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "recordreader.h"
+#include "picture/metafile/recordreader.h"
 
 #include <algorithm>
 #include <cstring>

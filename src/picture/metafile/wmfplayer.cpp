@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "budget.h"
-#include "canvas.h"
-#include "players.h"
+#include "picture/metafile/budget.h"
+#include "picture/metafile/canvas.h"
+#include "picture/metafile/players.h"
 
 namespace pictavo::metafile {
 

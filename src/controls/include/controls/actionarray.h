@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMap>
+#include <type_traits>
+
+class QAction;
+
+namespace pictavo {
+
+// A control array: items under their design index. Asking for an index that does not exist
+// is a programming error, caught in debug builds; it never inserts an empty item.
+class ActionArray {
+public:
+    QAction *operator[](int index) const {
+        QAction *item = m_items.value(index);
+        Q_ASSERT_X(item, "ActionArray", "no item at this index");
+        return item;
+    }
+    template <typename Index>
+    requires std::is_enum_v<Index> QAction *operator[](Index index) const {
+        return (*this)[int(index)];
+    }
+    // The item or null, for indexes that come from outside (a stored value, a signal).
+    QAction *value(int index) const { return m_items.value(index); }
+    bool contains(int index) const { return m_items.contains(index); }
+    void insert(int index, QAction *item) { m_items.insert(index, item); }
+    QAction *take(int index) { return m_items.take(index); }
+    const QMap<int, QAction *> &items() const { return m_items; }
+    auto begin() const { return m_items.cbegin(); }
+    auto end() const { return m_items.cend(); }
+
+private:
+    QMap<int, QAction *> m_items;
+};
+
+}  // namespace pictavo
