@@ -23,6 +23,7 @@
 #include "support/encoders.h"
 #include "support/hostilepictures.h"
 #include "support/memoryuse.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -51,9 +52,9 @@ void steppingPast(benchmark::State &state, const QString &name, const QByteArray
                   int zoomItem) {
     testsupport::ViewerSession session;
     FrmView &view = session.view();
-    view.menus().MnuZoom[zoomItem]->trigger();
+    pictavo::testsupport::viewMenus(view).MnuZoom[zoomItem]->trigger();
     view.setIconPath(hostileFolder(name, bytes));
-    QAction *next = view.menus().MnuView[4];
+    QAction *next = pictavo::testsupport::viewMenus(view).MnuView[4];
     QCoreApplication::processEvents();
     testsupport::resetPeakResident();
     const QList<ProgressiveRenderer *> renderers = view.findChildren<ProgressiveRenderer *>();

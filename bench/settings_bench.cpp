@@ -20,6 +20,7 @@
 #include "settings/numberedlist.h"
 #include "settings/schema.h"
 #include "settings/settingsstore.h"
+#include "support/viewerparts.h"
 #include "viewer/frmview.h"
 
 namespace {
@@ -48,7 +49,7 @@ void organizerAction(benchmark::State &state, int button) {
     const int count = int(state.range(0));
     storeFavourites(count);
     const auto view = openViewer();
-    view->menus().MnuFav[1]->trigger();
+    pictavo::testsupport::viewMenus(*view).MnuFav[1]->trigger();
     pictavo::FrmOrgFav &organizer = pictavo::forms::OrgFav();
     for (auto _ : state) {
         state.PauseTiming();

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "support/encoders.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -67,10 +68,10 @@ QString iconFolder(bool withPng) {
 
 // The viewer at 100% (each icon at its own size) on the folder; F5 then steps.
 QAction *prepareViewer(FrmView &view, bool withPng) {
-    view.menus().MnuZoom[1]->trigger();
+    pictavo::testsupport::viewMenus(view).MnuZoom[1]->trigger();
     view.setIconPath(iconFolder(withPng));
     QCoreApplication::processEvents();
-    return view.menus().MnuView[4];
+    return pictavo::testsupport::viewMenus(view).MnuView[4];
 }
 
 void step(QAction *next) {

@@ -4,16 +4,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "app/translations.h"
 #include "common/abovetoolwindows.h"
-#include "common/paths.h"
-#include "controls/drivelist.h"
-#include "controls/filelist.h"
 #include "viewer/frmview.h"
-#include "viewer/navigation.h"
 
 namespace pictavo {
 
@@ -82,10 +77,6 @@ void declareOptions(QCommandLineParser &parser,
     }
 }
 
-// The view types in the order a picture looks for one that lists it: all pictures last,
-// so the user keeps the narrow list the picture belongs to.
-constexpr int ViewTypeOrder[] = {2, 3, 4, 0};
-
 int usageError(const QCommandLineParser &parser, const QString &message) {
     fprintf(stderr, "%s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     return 2;
@@ -126,40 +117,7 @@ QString startPathArgument() {
 }
 
 bool openStartPath(FrmView &view, const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return false;
-    ViewControls &c = view.controls();
-    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    // The drive list follows as when a stored folder is restored.
-    c.Drive1->setDrive(folder);
-    if (info.isDir()) {
-        view.setIconPath(folder);
-        return true;
-    }
-    const QString name = info.fileName();
-    ViewNavigation &navigation = view.navigation();
-    // Decided from the name: the folder is listed once, under the view type chosen.
-    for (int type : ViewTypeOrder) {
-        if (!info.isFile() || !listsName(navigation.pattern(type), name)) continue;
-        if (!listsName(c.File1->pattern(), name)) {
-            // Emptied first, so the view type chosen lists no folder but the picture's.
-            c.File1->setPath(QString());
-            navigation.MnuFile1Click(type);
-        }
-        navigation.openNamedFile(folder, name);
-        return true;
-    }
-    // No view type lists it (another extension): its folder opens and the picture shows,
-    // as the browser hands a picture over.
-    view.setIconPath(folder);
-    navigation.rememberIconPath(info.absoluteFilePath());
-    if (const Picture::Loaded loaded = Picture::fromFile(info.absoluteFilePath()); loaded.ok()) {
-        view.setShowedIcon(loaded.picture);
-        view.setStatusbar(TitleCaseName(name));
-    } else {
-        view.showRefusal(TitleCaseName(name), describe(loaded.error));
-    }
-    return true;
+    return view.openPath(path);
 }
 
 void reportMissingStartPath(QWidget *parent, const QString &path) {

@@ -14,7 +14,6 @@
 #include "common/delay.h"
 #include "settings/creg.h"
 #include "settings/schema.h"
-#include "viewer/companions.h"
 #include "viewer/frmview.h"
 
 namespace pictavo {
@@ -55,8 +54,7 @@ bool startUp(const QString &startPath) {
     if (!startPath.isEmpty()) openStartPath(view, startPath);
     view.show();
     view.activateWindow();
-    view.companions().showActualAtStartUp();
-    view.companions().showOrganizerAtStartUp();
+    view.showCompanionsAtStartUp();
     // The user may close the viewer during the waits; the program then ends at once.
     if (!Delay(1.5)) return false;
     splash->close();

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/viewerlinks.h"
 
-#include <QAction>
-
 #include "app/forms.h"
 #include "browser/frmbrowser.h"
 #include "common/windowplace.h"
 #include "dialogs/frmicon.h"
 #include "dialogs/frmoption.h"
 #include "favourites/frmorgfav.h"
-#include "viewer/companions.h"
-#include "viewer/favouritesmenu.h"
 #include "viewer/frmview.h"
 
 namespace pictavo {
@@ -48,8 +44,8 @@ void showBrowser(FrmView &view, bool visible) {
     QObject::disconnect(&browser, nullptr, &view, nullptr);
     QObject::connect(&browser, &FrmBrowser::pictureChosen, &view, &FrmView::setShowedIcon);
     QObject::connect(&browser, &FrmBrowser::statusText, &view, &FrmView::setStatusbar);
-    QAction *tick = view.menus().MnuView[ViewItem::Browser];
-    QObject::connect(&browser, &FrmBrowser::closed, &view, [tick] { tick->setChecked(false); });
+    QObject::connect(&browser, &FrmBrowser::closed, &view,
+                     [&view] { view.companionClosed(Companion::Browser); });
     if (visible)
         showKeepingFocus(view, browser);
     else
@@ -66,9 +62,11 @@ FrmOrgFav &organizerOf(FrmView &view) {
                      Qt::UniqueConnection);
     QObject::connect(&organizer, &FrmOrgFav::showFolder, &view, &FrmView::setIconPath,
                      Qt::UniqueConnection);
-    QObject::connect(&organizer, &FrmOrgFav::menuTickChanged,
-                     view.menus().MnuFav[FavItem::ShowFolders], &QAction::setChecked,
-                     Qt::UniqueConnection);
+    // A lambda cannot be tied uniquely; it is wired afresh instead.
+    QObject::disconnect(&organizer, &FrmOrgFav::menuTickChanged, &view, nullptr);
+    QObject::connect(&organizer, &FrmOrgFav::menuTickChanged, &view, [&view](bool ticked) {
+        if (!ticked) view.companionClosed(Companion::Organizer);
+    });
     return organizer;
 }
 
@@ -113,15 +111,13 @@ void unloadCompanions() {
 }  // namespace
 
 void linkViewer(FrmView &view) {
-    CompanionWindows &companions = view.companions();
-    QObject::connect(&companions, &CompanionWindows::actualSizeRequested, &view,
+    QObject::connect(&view, &FrmView::actualSizeRequested, &view,
                      [&view](bool visible) { showActualSize(view, visible); });
-    QObject::connect(&companions, &CompanionWindows::browserRequested, &view,
+    QObject::connect(&view, &FrmView::browserRequested, &view,
                      [&view](bool visible) { showBrowser(view, visible); });
-    QObject::connect(&companions, &CompanionWindows::organizerRequested, &view,
+    QObject::connect(&view, &FrmView::organizerRequested, &view,
                      [&view](bool visible) { showOrganizer(view, visible); });
-    QObject::connect(&view.favourites(), &FavouritesMenu::folderAdded, &view,
-                     [&view] { refreshOrganizer(view); });
+    QObject::connect(&view, &FrmView::favouriteAdded, &view, [&view] { refreshOrganizer(view); });
     QObject::connect(&view, &FrmView::showedIconChanged, &view, &followShowedIcon);
     QObject::connect(&view, &FrmView::optionsRequested, &view, [&view] { openOptions(view); });
     QObject::connect(&view, &FrmView::aboutBoxRequested, &view, [&view] { openAboutBox(view); });

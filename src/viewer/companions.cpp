@@ -43,6 +43,10 @@ void CompanionWindows::organizerTicked() {
     emit organizerRequested(m_ticks.organizer.isChecked());
 }
 
+void CompanionWindows::windowClosed(Companion which) {
+    (which == Companion::Browser ? m_ticks.browser : m_ticks.organizer).setChecked(false);
+}
+
 void CompanionWindows::viewerStateChanged(Qt::WindowStates state) {
     if (state & Qt::WindowMinimized) {
         emit actualSizeRequested(false);

@@ -25,6 +25,7 @@
 #include "viewer/filecommands.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
+#include "viewer/shownpicture.h"
 #include "viewer/slideshow.h"
 #include "viewer/viewsettings.h"
 #include "viewer/zoom.h"
@@ -60,9 +61,10 @@ FrmView::FrmView(QWidget *parent)
     m_menus = buildViewMenus(*menuBar());
     ViewControls &c = m_controls;
     ViewMenus &m = m_menus;
+    m_shown = std::make_unique<ShownPicture>(artwork::programPicture());
     m_navigation = std::make_unique<ViewNavigation>(*c.Drive1, *c.Dir1, *c.File1, m.MnuFile1);
     m_fileCommands = std::make_unique<FileCommands>(*this, *c.Picture1);
-    m_zoom = std::make_unique<ZoomControl>(c.Image1, m.MnuZoom, *m.zoomMenu);
+    m_zoom = std::make_unique<ZoomControl>(*m_shown, m.MnuZoom, *m.zoomMenu);
     m_companions = std::make_unique<CompanionWindows>(CompanionWindows::Ticks{
         *m.MnuView[ViewItem::ActualSize], *c.Toolbar2Buttons[Toolbar2Button::ActualSize],
         *m.MnuView[ViewItem::Browser], *m.MnuFav[FavItem::ShowFolders]});
@@ -73,7 +75,11 @@ FrmView::FrmView(QWidget *parent)
                                          *c.Toolbar1Buttons[Toolbar1Button::Pen], m.MnuWidth);
     m_favourites = std::make_unique<FavouritesMenu>(*m.favouritMenu, m.MnuFav, *this);
     m_settings = std::make_unique<ViewSettings>(ViewSettings::Parts{
-        *this, c.Image1, *m_navigation, *m_zoom, *m_pen, *m_slideShow, *m_favourites});
+        *this, *m_shown, *m_navigation, *m_zoom, *m_pen, *m_slideShow, *m_favourites});
+    for (QObject *part : std::initializer_list<QObject *>{
+             m_shown.get(), m_navigation.get(), m_fileCommands.get(), m_zoom.get(),
+             m_companions.get(), m_slideShow.get(), m_pen.get(), m_favourites.get()})
+        part->setParent(this);
     m_renderer = new ProgressiveRenderer(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(twipsToPixels(1425), twipsToPixels(1695));
@@ -123,7 +129,8 @@ void FrmView::connectHandlers() {
     connect(nav, &ViewNavigation::positionChanged, this,
             [this](const QString &text) { setPanelText(PanelPosition, text); });
 
-    connect(m_zoom.get(), &ZoomControl::resized, this, &FrmView::ImageRefresh);
+    connect(m_shown.get(), &ShownPicture::pictureChanged, this, &FrmView::showPicture);
+    connect(m_shown.get(), &ShownPicture::paintedSizeChanged, this, &FrmView::ImageRefresh);
     m_renderer->replaceWhenFinished(c.Picture1->image(), this,
                                     [this] { m_controls.Picture1->update(); });
     connect(m_zoom.get(), &ZoomControl::sizeShown, this,
@@ -168,6 +175,12 @@ void FrmView::connectHandlers() {
     connect(c.Spin1, &SpinButton::spinUp, pen, &PenControl::Spin1Up);
 
     connect(m_favourites.get(), &FavouritesMenu::folderChosen, nav, &ViewNavigation::openFolder);
+    connect(m_favourites.get(), &FavouritesMenu::folderAdded, this, &FrmView::favouriteAdded);
+    CompanionWindows *companions = m_companions.get();
+    connect(companions, &CompanionWindows::actualSizeRequested, this,
+            &FrmView::actualSizeRequested);
+    connect(companions, &CompanionWindows::browserRequested, this, &FrmView::browserRequested);
+    connect(companions, &CompanionWindows::organizerRequested, this, &FrmView::organizerRequested);
     centralWidget()->installEventFilter(this);
 }
 
@@ -309,9 +322,15 @@ void FrmView::ShowImage(int index) {
     m_navigation->ShowImage(index);
 }
 
+const Picture &FrmView::ShowedIcon() const {
+    return m_shown->picture();
+}
+
 void FrmView::setShowedIcon(const Picture &picture) {
-    if (picture.isEmpty()) return;
-    m_controls.Image1.picture = picture;
+    if (!picture.isEmpty()) m_shown->setPicture(picture);
+}
+
+void FrmView::showPicture(const Picture &picture) {
     ImageRefresh();
     const QSize size = picture.naturalSize();
     m_controls.Picture1->setAccessibleDescription(
@@ -322,13 +341,13 @@ void FrmView::setShowedIcon(const Picture &picture) {
 
 void FrmView::ImageRefresh() {
     DrawingSurface &view = *m_controls.Picture1;
-    const PictureHolder &holder = m_controls.Image1;
-    const QRect target(0, 0, twipsToPixels(holder.width), twipsToPixels(holder.height));
+    const ShownPicture &shown = *m_shown;
+    const QRect target(0, 0, twipsToPixels(shown.width()), twipsToPixels(shown.height()));
     const QImage rendering =
-        m_renderer->render({holder.picture, view.image().size(), target, view.background()});
+        m_renderer->render({shown.picture(), view.image().size(), target, view.background()});
     // A raster picture draws within its target; what a metafile draws is its own affair.
     view.showRendering(rendering,
-                       holder.picture.kind() == PictureKind::Raster ? target : view.rect());
+                       shown.picture().kind() == PictureKind::Raster ? target : view.rect());
 }
 
 void FrmView::setStatusbar(const QString &text) {
@@ -342,12 +361,21 @@ void FrmView::showRefusal(const QString &name, const QString &reason) {
     setPanelText(PanelName, tr("%1: %2").arg(name, reason));
 }
 
-QString FrmView::panelText(int number) const {
-    return m_controls.SBar1->panel(number)->text();
-}
-
 void FrmView::setPanelText(int number, const QString &text) {
     m_controls.SBar1->panel(number)->setText(text);
+}
+
+bool FrmView::openPath(const QString &path) {
+    return m_navigation->openPath(path);
+}
+
+void FrmView::companionClosed(Companion which) {
+    m_companions->windowClosed(which);
+}
+
+void FrmView::showCompanionsAtStartUp() {
+    m_companions->showActualAtStartUp();
+    m_companions->showOrganizerAtStartUp();
 }
 
 void FrmView::closeEvent(QCloseEvent *event) {

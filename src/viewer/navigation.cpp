@@ -2,6 +2,7 @@
 #include "viewer/navigation.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 #include "common/paths.h"
 #include "common/programfolder.h"
@@ -11,6 +12,12 @@
 #include "settings/conversions.h"
 
 namespace pictavo {
+
+namespace {
+// The view types in the order a picture looks for one that lists it: all pictures last,
+// so the user keeps the narrow list the picture belongs to.
+constexpr int ViewTypeOrder[] = {2, 3, 4, 0};
+}  // namespace
 
 ViewNavigation::ViewNavigation(DriveList &drive, FolderList &folders, FileList &files,
                                const ActionArray &viewTypes)
@@ -70,6 +77,41 @@ void ViewNavigation::openNamedFile(const QString &folder, const QString &name) {
     if (!m_folders.setPath(folder)) return;
     m_files.setPath(m_folders.path());
     m_files.setListIndex(m_files.indexOf(name));
+}
+
+bool ViewNavigation::openPath(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    // The drive list follows as when a stored folder is restored.
+    m_drive.setDrive(folder);
+    if (info.isDir()) {
+        setIconPath(folder);
+        return true;
+    }
+    const QString name = info.fileName();
+    // Decided from the name: the folder is listed once, under the view type chosen.
+    for (int type : ViewTypeOrder) {
+        if (!info.isFile() || !listsName(pattern(type), name)) continue;
+        if (!listsName(m_files.pattern(), name)) {
+            // Emptied first, so the view type chosen lists no folder but the picture's.
+            m_files.setPath(QString());
+            MnuFile1Click(type);
+        }
+        openNamedFile(folder, name);
+        return true;
+    }
+    // No view type lists it (another extension): its folder opens and the picture shows,
+    // as the browser hands a picture over.
+    setIconPath(folder);
+    m_iconPath = info.absoluteFilePath();
+    if (const Picture::Loaded loaded = Picture::fromFile(m_iconPath); loaded.ok()) {
+        emit pictureLoaded(loaded.picture);
+        emit fileChosen(TitleCaseName(name));
+    } else {
+        emit fileRefused(TitleCaseName(name), describe(loaded.error));
+    }
+    return true;
 }
 
 void ViewNavigation::openFolder(const QString &folder) {

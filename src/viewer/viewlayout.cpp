@@ -86,6 +86,25 @@ QAction *addSeparator(QToolBar &toolbar) {
     return toolbar.addWidget(gap);
 }
 
+void nameControls(const ViewControls &c) {
+    c.Drive1->setObjectName(QStringLiteral("Drive1"));
+    c.Dir1->setObjectName(QStringLiteral("Dir1"));
+    c.File1->setObjectName(QStringLiteral("File1"));
+    c.Picture2->setObjectName(QStringLiteral("Picture2"));
+    for (size_t i = 0; i < c.Shape1.size(); ++i)
+        c.Shape1[i]->setObjectName(arrayItemName(QStringLiteral("Shape1"), int(i)));
+    c.Pic2->setObjectName(QStringLiteral("Pic2"));
+    c.SlideShow->setObjectName(QStringLiteral("SlideShow"));
+    c.Picture1->setObjectName(QStringLiteral("Picture1"));
+    for (size_t i = 0; i < c.Line2.size(); ++i)
+        c.Line2[i]->setObjectName(arrayItemName(QStringLiteral("Line2"), int(i)));
+    c.Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    c.Spin2->setObjectName(QStringLiteral("Spin2"));
+    c.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    c.Spin1->setObjectName(QStringLiteral("Spin1"));
+    c.SBar1->setObjectName(QStringLiteral("SBar1"));
+}
+
 }  // namespace
 
 ViewControls buildViewControls(QWidget &client) {
@@ -146,7 +165,6 @@ ViewControls buildViewControls(QWidget &client) {
     using B = Toolbar1Button;
     b.insert(int(B::Previous), addButton(*c.Toolbar1, 2, Text::tr("View Preview Icon"), false));
     b.insert(int(B::Next), addButton(*c.Toolbar1, 3, Text::tr("View Next Icon"), false));
-    b[B::Next]->setObjectName(QStringLiteral("next"));
     b.insert(3, addSeparator(*c.Toolbar1));
     b.insert(int(B::SlideShow),
              addButton(*c.Toolbar1, 4, Text::tr("Start Slider Show/Stop Slider Show"), true));
@@ -178,7 +196,7 @@ ViewControls buildViewControls(QWidget &client) {
         panel->setText(QString::fromLatin1(panels[i].text));
         if (i > 0) panel->setPicture(artwork::panelPicture(i + 1));
     }
-    c.Image1.picture = artwork::programPicture();
+    nameControls(c);
     return c;
 }
 
@@ -248,6 +266,7 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     fill(view, m.MnuView,
          {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Actual Size Window")}, {1, "-"}});
     m.zoomMenu = view->addMenu(Text::tr("&Zoom Size"));
+    m.zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
     m.MnuView.insert(int(ViewItem::ZoomSize), m.zoomMenu->menuAction());
     fill(m.zoomMenu, m.MnuZoom,
          {{0, "50%"}, {1, "100%"}, {2, "200%"}, {3, "300%"}, {4, "400%"}, {5, "800%"}});
@@ -272,6 +291,7 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
 
     m.favouritMenu =
         topMenu(MainMenu::Favourit, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Favourit"));
+    m.favouritMenu->setObjectName(QStringLiteral("favouritMenu"));
     fill(m.favouritMenu, m.MnuFav,
          {{0, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Add New Fav. Folder")},
           {1, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Show Fav. Folders")},

@@ -12,6 +12,7 @@
 #include "viewer/favouritesmenu.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
+#include "viewer/shownpicture.h"
 #include "viewer/slideshow.h"
 #include "viewer/viewcontrols.h"
 #include "viewer/zoom.h"
@@ -62,7 +63,7 @@ void ViewSettings::GetAll() {
 
     p.pen.applyPen();
     if (const Picture::Loaded loaded = Picture::fromFile(p.navigation.IconPath()); loaded.ok())
-        p.holder.picture = loaded.picture;
+        p.shown.hold(loaded.picture);
     if (const auto box = storedIndex(speed, SlideShowControl::LastBox))
         p.slideShow.applySpeed(*box);
     if (zoom) p.zoom.restoreZoom(*zoom);

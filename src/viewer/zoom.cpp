@@ -8,6 +8,7 @@
 
 #include "common/twips.h"
 #include "settings/conversions.h"
+#include "viewer/shownpicture.h"
 
 namespace pictavo {
 
@@ -19,8 +20,8 @@ constexpr double BasePixels = 32;
 constexpr double MaxSidePixels = 2048;
 }  // namespace
 
-ZoomControl::ZoomControl(PictureHolder &holder, const ActionArray &zoomItems, QMenu &zoomMenu)
-    : m_holder(holder), m_items(zoomItems), m_menu(zoomMenu) {}
+ZoomControl::ZoomControl(ShownPicture &shown, const ActionArray &zoomItems, QMenu &zoomMenu)
+    : m_shown(shown), m_items(zoomItems), m_menu(zoomMenu) {}
 
 void ZoomControl::ZoomIcon(const QString &zoomValue) {
     const double percent = leadingNumber(zoomValue);
@@ -30,19 +31,20 @@ void ZoomControl::ZoomIcon(const QString &zoomValue) {
         m_factor = qint16(factor);
 
     // A control measures in whole pixels, so its size reads back as a multiple of 15 twips.
+    // A side refused keeps the size, but the view paints again all the same.
     const double pixels = percent / 100 * BasePixels;
-    if (pixels >= 0 && pixels <= MaxSidePixels) {
-        m_holder.width = pixelsToTwips(int(roundHalfEven(pixels)));
-        m_holder.height = m_holder.width;
-    }
-    emit resized();
+    int width = m_shown.width();
+    int height = m_shown.height();
+    if (pixels >= 0 && pixels <= MaxSidePixels)
+        width = height = pixelsToTwips(int(roundHalfEven(pixels)));
+    m_shown.setPaintedSize(width, height);
     reportSize();
     emit zoomShown(zoomValue);
 }
 
 QString ZoomControl::sizeText() const {
     const auto shown = [](int twips) { return numberText(twips / double(TwipsPerPixel)); };
-    return shown(m_holder.width) + QStringLiteral(" \u00D7 ") + shown(m_holder.height);
+    return shown(m_shown.width()) + QStringLiteral(" \u00D7 ") + shown(m_shown.height());
 }
 
 void ZoomControl::MnuZoomClick(int index) {

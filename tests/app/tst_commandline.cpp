@@ -26,6 +26,7 @@
 #include "support/decodes.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -36,7 +37,8 @@ using namespace pictavo::testsupport;
 namespace {
 
 int checkedViewType(FrmView &view) {
-    for (auto it = view.menus().MnuFile1.begin(); it != view.menus().MnuFile1.end(); ++it)
+    const ActionArray types = viewMenus(view).MnuFile1;
+    for (auto it = types.begin(); it != types.end(); ++it)
         if (it.value()->isChecked()) return it.key();
     return -1;
 }
@@ -104,14 +106,14 @@ private slots:
         QFETCH(QString, position);
         QFETCH(QRgb, pixel);
         FrmView &view = m_session->view();
-        view.menus().MnuFile1[viewTypeBefore]->trigger();
+        viewMenus(view).MnuFile1[viewTypeBefore]->trigger();
 
         QVERIFY(openStartPath(view, m_dir.filePath(file)));
         QCOMPARE(checkedViewType(view), viewTypeAfter);
-        QCOMPARE(view.controls().Dir1->path(), QDir(m_dir.path()).canonicalPath());
-        QCOMPARE(view.controls().File1->selectedName(), file);
+        QCOMPARE(viewControls(view).Dir1->path(), QDir(m_dir.path()).canonicalPath());
+        QCOMPARE(viewControls(view).File1->selectedName(), file);
         QCOMPARE(view.windowTitle(), caption);
-        QCOMPARE(view.panelText(5), position);
+        QCOMPARE(panelText(view, 5), position);
         QCOMPARE(viewPixel(view, 10, 10), pixel);
         QCOMPARE(QFileInfo(view.IconPath()), QFileInfo(m_dir.filePath(file)));
     }
@@ -119,9 +121,9 @@ private slots:
     void folderOpensAsIconPathDoes() {
         FrmView &view = m_session->view();
         QVERIFY(openStartPath(view, m_dir.filePath(QStringLiteral("sub"))));
-        QCOMPARE(view.controls().Dir1->path(), QDir(m_dir.filePath("sub")).canonicalPath());
+        QCOMPARE(viewControls(view).Dir1->path(), QDir(m_dir.filePath("sub")).canonicalPath());
         QCOMPARE(view.windowTitle(), QStringLiteral("Only.Ico - Pictavo"));
-        QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("1/1"));
         QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::yellow).rgb());
     }
 
@@ -143,12 +145,12 @@ private slots:
         for (const char *name : {"a_first.ico", "b_first.bmp", "m_named.ico"})
             QVERIFY(writeFile(dir.filePath(QLatin1String(name)), solidIcon(Qt::red)));
         FrmView &view = m_session->view();
-        view.menus().MnuFile1[viewTypeBefore]->trigger();
+        viewMenus(view).MnuFile1[viewTypeBefore]->trigger();
 
         const DecodeRecorder decodes;
         QVERIFY(openStartPath(view, dir.filePath(file)));
         QCOMPARE(decodes.names(), QStringList{file});
-        QCOMPARE(view.controls().File1->selectedName(), file);
+        QCOMPARE(viewControls(view).File1->selectedName(), file);
         QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::red).rgb());
     }
 
@@ -166,15 +168,15 @@ private slots:
         QFETCH(QString, path);
         FrmView &view = m_session->view();
         QVERIFY(openStartPath(view, path));
-        QVERIFY2(view.panelText(1).contains(describe(LoadError::NotAFile)),
-                 qPrintable(view.panelText(1)));
+        QVERIFY2(panelText(view, 1).contains(describe(LoadError::NotAFile)),
+                 qPrintable(panelText(view, 1)));
     }
 
     void missingPathChangesNothing() {
         FrmView &view = m_session->view();
-        const QString folder = view.controls().Dir1->path();
+        const QString folder = viewControls(view).Dir1->path();
         QVERIFY(!openStartPath(view, m_dir.filePath(QStringLiteral("gone.ico"))));
-        QCOMPARE(view.controls().Dir1->path(), folder);
+        QCOMPARE(viewControls(view).Dir1->path(), folder);
         QCOMPARE(view.windowTitle(), QStringLiteral("Pictavo"));
     }
 

@@ -14,6 +14,7 @@
 
 #include "app/translations.h"
 #include "controls/drawingsurface.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -59,12 +60,13 @@ private slots:
 
         ViewerSession session;
         FrmView &view = session.view();
-        QCOMPARE(view.menus().MnuMain[MainMenu::File]->text(), QStringLiteral("&Datei"));
-        QAccessibleInterface *sample = QAccessible::queryAccessibleInterface(view.controls().Pic2);
+        QCOMPARE(viewMenus(view).MnuMain[MainMenu::File]->text(), QStringLiteral("&Datei"));
+        QAccessibleInterface *sample =
+            QAccessible::queryAccessibleInterface(viewControls(view).Pic2);
         QVERIFY(sample);
         QCOMPARE(sample->text(QAccessible::Name), QStringLiteral("Stiftprobe"));
         // What the translation leaves out stays English.
-        QCOMPARE(view.menus().MnuMain[MainMenu::Edit]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(viewMenus(view).MnuMain[MainMenu::Edit]->text(), QStringLiteral("&Edit"));
     }
 
     void missingTranslationLeavesTheEnglishQuietly() {

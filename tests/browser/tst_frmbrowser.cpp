@@ -24,9 +24,11 @@
 #include "support/guitest.h"
 #include "support/hostilepictures.h"
 #include "support/memoryuse.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
+#include "viewer/shownpicture.h"
 
 using namespace pictavo;
 using namespace pictavo::testsupport;
@@ -34,7 +36,7 @@ using namespace pictavo::testsupport;
 namespace {
 
 QAction *browserItem(FrmView &view) {
-    return view.menus().MnuView[ViewItem::Browser];
+    return viewMenus(view).MnuView[ViewItem::Browser];
 }
 
 void clickButton(FrmBrowser &browser, int index) {
@@ -271,16 +273,16 @@ private slots:
         BrowserSlot *first = browser.Image1[0];
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(16, 16));
         // The slot keeps only its rendering; the viewer gets the picture of the slot's file.
-        QVERIFY(!m_view->controls().Image1.picture.isEmpty());
+        QVERIFY(!shownPicture(*m_view).picture().isEmpty());
         QCOMPARE(viewPixel(*m_view, 10, 10), first->rendered().pixel(16, 16));
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));
         QVERIFY(m_view->windowTitle().startsWith(QStringLiteral("Browser Icon [0]")));
 
         // Page 2: one picture in slot 0; an empty slot's click still sets the text.
         clickButton(browser, FrmBrowser::NextButton);
         QTest::mouseClick(browser.Image1[0], Qt::LeftButton, {}, QPoint(16, 16));
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [7]"));
-        const Picture shown = m_view->controls().Image1.picture;
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [7]"));
+        const Picture shown = shownPicture(*m_view).picture();
         clearOfTheViewer(browser);
         QTest::mouseMove(browser.Image1[2], QPoint(16, 16));
         QCOMPARE(frameAround(browser, 2), (FrameCorners{face(), face(), face()}));
@@ -288,8 +290,8 @@ private slots:
         QTest::mouseMove(browser.Image1[0], QPoint(16, 16));  // a filled one frames
         QCOMPARE(frameAround(browser, 0), (FrameCorners{light(), light(), dark()}));
         QTest::mouseClick(browser.Image1[2], Qt::LeftButton, {}, QPoint(16, 16));
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [9]"));
-        QVERIFY(m_view->controls().Image1.picture == shown);
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [9]"));
+        QVERIFY(shownPicture(*m_view).picture() == shown);
     }
 
     // Seven 1 KB files of 5792 x 5792 pixels (128 MB each decoded) fill a page: the slots
@@ -330,7 +332,7 @@ private slots:
         QTest::mouseRelease(slot, Qt::LeftButton, {}, QPoint(12, 12));
         QCOMPARE(frameAround(browser, 0), none);
         QCOMPARE(browser.Border3D().Style3D(), 0);
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));  // the click followed
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));  // the click followed
 
         // Over the gap the frame goes; on the next slot it comes up there.
         QTest::mouseMove(slot, QPoint(20, 20));
@@ -537,13 +539,13 @@ private slots:
         storeFolders({iconFolder(QStringLiteral("icons"), 2)});
         FrmBrowser &browser = openBrowser();
         clearOfTheViewer(browser);
-        const Picture shown = m_view->controls().Image1.picture;
-        const QString status = m_view->panelText(1);
+        const Picture shown = shownPicture(*m_view).picture();
+        const QString status = panelText(*m_view, 1);
         QTest::mouseClick(browser.Image1[1], button, {}, QPoint(16, 16));
-        QVERIFY(m_view->controls().Image1.picture == shown);
-        QCOMPARE(m_view->panelText(1), status);
+        QVERIFY(shownPicture(*m_view).picture() == shown);
+        QCOMPARE(panelText(*m_view, 1), status);
         QTest::mouseClick(browser.Image1[1], Qt::LeftButton, {}, QPoint(16, 16));
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [1]"));
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [1]"));
     }
 
     // Focus shows as a frame around the picture; the picture keeps its colours.
@@ -645,10 +647,10 @@ private slots:
         QCOMPARE(nameOf(&empty), QStringLiteral("Empty"));
         QVERIFY(marked.grab().toImage() != empty.grab().toImage());
         // It is empty all the same: a click hands nothing over.
-        const Picture shown = m_view->controls().Image1.picture;
+        const Picture shown = shownPicture(*m_view).picture();
         QTest::mouseClick(&marked, Qt::LeftButton, {}, QPoint(16, 16));
-        QVERIFY(m_view->controls().Image1.picture == shown);
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));
+        QVERIFY(shownPicture(*m_view).picture() == shown);
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));
     }
 
     void slotAreaIsNamed() {
@@ -671,10 +673,10 @@ private slots:
         // A screen reader's press is a click, and so is Space on the slot with the focus.
         QAccessibleInterface *second = QAccessible::queryAccessibleInterface(browser.Image1[1]);
         second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [1]"));
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [1]"));
         QVERIFY(browser.Image1[0]->focusPolicy() & Qt::TabFocus);
         QTest::keyClick(browser.Image1[0], Qt::Key_Space);
-        QCOMPARE(m_view->panelText(1), QStringLiteral("Browser Icon [0]"));
+        QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));
     }
 };
 

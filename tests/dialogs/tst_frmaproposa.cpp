@@ -17,6 +17,7 @@
 #include "dialogs/physicalmemory.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 
@@ -165,13 +166,13 @@ private slots:
         forms::AboutBox();
         setMemory(32768, 1000);
         ModalWatch first;
-        m_session->view().menus().MnuHelp[3]->trigger();
+        viewMenus(m_session->view()).MnuHelp[3]->trigger();
         QVERIFY(first.opened);
         QCOMPARE(first.figures, (QStringList{QStringLiteral("16384Kb"), QStringLiteral("8192Kb")}));
         QVERIFY(!forms::aboutBoxLoaded());
 
         ModalWatch second;
-        m_session->view().menus().MnuHelp[3]->trigger();
+        viewMenus(m_session->view()).MnuHelp[3]->trigger();
         QVERIFY(second.opened);
         QCOMPARE(second.figures,
                  (QStringList{QStringLiteral("32768Kb"), QStringLiteral("1000Kb")}));
@@ -179,7 +180,7 @@ private slots:
 
     void enterClosesEscapeDoesNot() {
         ModalWatch watch;
-        m_session->view().menus().MnuHelp[3]->trigger();
+        viewMenus(m_session->view()).MnuHelp[3]->trigger();
         QVERIFY(watch.opened);
         QVERIFY(watch.openAfterEscape);
         QVERIFY(!forms::aboutBoxLoaded());
@@ -226,7 +227,7 @@ private slots:
         const QPoint background = backgroundPoint(client);
         QVERIFY(background.x() >= 0);
         ModalWatch watch;
-        if (how == QLatin1String("menu")) view.menus().MnuHelp[3]->trigger();
+        if (how == QLatin1String("menu")) viewMenus(view).MnuHelp[3]->trigger();
         if (how == QLatin1String("ctrl+f1"))
             QTest::keyClick(&view, Qt::Key_F1, Qt::ControlModifier);
         if (how == QLatin1String("f1")) QTest::keyClick(&view, Qt::Key_F1);
@@ -255,10 +256,10 @@ private slots:
         QWidget *target = nullptr;
         QPoint at;
         if (control == QLatin1String("panel")) {
-            target = view.controls().SBar1->panel(1);
+            target = viewControls(view).SBar1->panel(1);
             at = target->rect().center();
         } else {
-            target = view.controls().Toolbar1;
+            target = viewControls(view).Toolbar1;
             at = QPoint(target->width() - 1, target->height() - 1);
             QVERIFY(!target->childAt(at));
         }

@@ -20,6 +20,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/companions.h"
 #include "viewer/frmview.h"
@@ -54,7 +55,7 @@ class TestFrmOption : public QObject {
 
     // Opened as the user opens it, from the Options menu.
     FrmOption *openFromMenu() {
-        m_session->view().menus().MnuOpt[0]->trigger();
+        viewMenus(m_session->view()).MnuOpt[0]->trigger();
         if (!forms::optionLoaded()) return nullptr;
         FrmOption &options = forms::Option();
         if (!QTest::qWaitForWindowExposed(&options)) return nullptr;
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(options->Cmd2[1]->geometry(), QRect(231, 90, 70, 26));
 
         // A second choice of the menu item brings up the same window.
-        m_session->view().menus().MnuOpt[0]->trigger();
+        viewMenus(m_session->view()).MnuOpt[0]->trigger();
         QCOMPARE(&forms::Option(), options);
     }
 
@@ -248,9 +249,9 @@ private slots:
         // The windows already open are left alone; the next start reads the choice.
         forms::discardIcon();
         FrmView &view = m_session->reopen();
-        view.companions().showActualAtStartUp();
+        companionWindows(view).showActualAtStartUp();
         QCOMPARE(forms::iconLoaded() && forms::Icon().isVisible(), actual);
-        QCOMPARE(view.menus().MnuView[0]->isChecked(), actual);
+        QCOMPARE(viewMenus(view).MnuView[0]->isChecked(), actual);
         options = openFromMenu();
         QVERIFY(options);
         QCOMPARE(options->Check1[0]->isChecked(), actual);

@@ -22,6 +22,7 @@
 #include "support/encoders.h"
 #include "support/faultyfiles.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/companions.h"
 #include "viewer/favouritesmenu.h"
@@ -71,14 +72,14 @@ void storeFavourites(const QStringList &values) {
 
 QStringList menuTexts(FrmView &view) {
     QStringList texts;
-    for (const QAction *item : view.menus().favouritMenu->actions())
+    for (const QAction *item : viewMenus(view).favouritMenu->actions())
         texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     return texts;
 }
 
 // What the open menu shows, line by line: a separator folded away by the menu is missing.
 QStringList shownMenu(FrmView &view) {
-    QMenu &menu = *view.menus().favouritMenu;
+    QMenu &menu = *viewMenus(view).favouritMenu;
     menu.popup(view.mapToGlobal(QPoint(0, 0)));
     if (!QTest::qWaitForWindowExposed(&menu)) return {QStringLiteral("the menu did not open")};
     QStringList texts;
@@ -126,7 +127,7 @@ class TestFrmOrgFav : public QObject {
     QString m_icons, m_tools, m_work;
 
     FrmOrgFav &showOrganizer() {
-        m_view->menus().MnuFav[1]->trigger();
+        viewMenus(*m_view).MnuFav[1]->trigger();
         return forms::OrgFav();
     }
 
@@ -154,7 +155,7 @@ private slots:
         m_view->RestoreFav();
         FrmOrgFav &organizer = showOrganizer();
         QVERIFY(organizer.isVisible());
-        QVERIFY(m_view->menus().MnuFav[1]->isChecked());
+        QVERIFY(viewMenus(*m_view).MnuFav[1]->isChecked());
         QCOMPARE(organizer.windowTitle(), QStringLiteral("Favourit Folders"));
         QCOMPARE(QAccessible::queryAccessibleInterface(&organizer)->role(), QAccessible::Window);
         QVERIFY(organizer.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(storedFavourites(), QStringList{"<->"});
         QCOMPARE(menuTexts(*m_view), menuWith({"-"}));
         QCOMPARE(shownMenu(*m_view), menuWith({"-"}));
-        QCOMPARE(m_view->favourites().FavCount(), qint16(1));
+        QCOMPARE(favouritesMenu(*m_view).FavCount(), qint16(1));
         // Appended at the end, its path empty until the list is next read.
         QCOMPARE(rows(organizer), (QList<Row>{{"<Sparator Bar>", "", 1}}));
         clickRow(organizer, 0);
@@ -259,7 +260,7 @@ private slots:
         }
         // Space presses the button with the focus: Show The Folder In Viewer.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(m_view->controls().Dir1->path(), m_icons);
+        QCOMPARE(viewControls(*m_view).Dir1->path(), m_icons);
         QCOMPARE(unnamedOrEmptyButtons(organizer), QStringList());
     }
 
@@ -392,8 +393,8 @@ private slots:
         FrmOrgFav &organizer = showOrganizer();
         clickRow(organizer, 0);
         clickButton(organizer, 7);
-        QCOMPARE(m_view->controls().Dir1->path(), m_work);
-        QCOMPARE(m_view->controls().File1->selectedName(), QStringLiteral("a.ico"));
+        QCOMPARE(viewControls(*m_view).Dir1->path(), m_work);
+        QCOMPARE(viewControls(*m_view).File1->selectedName(), QStringLiteral("a.ico"));
         QCOMPARE(m_view->IconPath(), m_work + QStringLiteral("/a.ico"));  // its first picture
     }
 
@@ -405,7 +406,7 @@ private slots:
         QCOMPARE(organizer.geometry().topLeft(), QPoint(200, 100));
         organizer.setGeometry(QRect(QPoint(240, 60), organizer.size()));
         QVERIFY(organizer.close());
-        QVERIFY(!m_view->menus().MnuFav[1]->isChecked());
+        QVERIFY(!viewMenus(*m_view).MnuFav[1]->isChecked());
         QVERIFY(!forms::orgFavLoaded());
         Reg().setSection(schema::FavouritFolder);
         QCOMPARE(Reg().GetKey(schema::Top), QStringLiteral("900"));
@@ -416,44 +417,44 @@ private slots:
         FrmOrgFav &again = showOrganizer();
         QCOMPARE(rows(again), (QList<Row>{{"Icons", m_icons, 2}}));
         QCOMPARE(again.geometry().topLeft(), QPoint(240, 60));
-        QVERIFY(m_view->menus().MnuFav[1]->isChecked());
+        QVERIFY(viewMenus(*m_view).MnuFav[1]->isChecked());
     }
 
     void menuItemShowsAndHides() {
         FrmOrgFav &organizer = showOrganizer();
         storeFavourites({m_icons});
-        m_view->menus().MnuFav[1]->trigger();
+        viewMenus(*m_view).MnuFav[1]->trigger();
         QVERIFY(!organizer.isVisible());
         QVERIFY(forms::orgFavLoaded());  // hidden, it keeps its list
-        m_view->menus().MnuFav[1]->trigger();
+        viewMenus(*m_view).MnuFav[1]->trigger();
         QVERIFY(organizer.isVisible());
         QVERIFY(rows(organizer).isEmpty());
     }
 
     void menuAddRefreshesOnlyAVisibleOrganizer() {
         FrmOrgFav &organizer = showOrganizer();
-        m_view->controls().Dir1->setPath(m_tools);
-        m_view->menus().MnuFav[0]->trigger();
+        viewControls(*m_view).Dir1->setPath(m_tools);
+        viewMenus(*m_view).MnuFav[0]->trigger();
         QCOMPARE(rows(organizer), (QList<Row>{{"Tools", m_tools, 2}}));
         QCOMPARE(storedFavourites(), QStringList{m_tools});
 
-        m_view->menus().MnuFav[1]->trigger();  // hidden
-        m_view->controls().Dir1->setPath(m_work);
-        m_view->menus().MnuFav[0]->trigger();
+        viewMenus(*m_view).MnuFav[1]->trigger();  // hidden
+        viewControls(*m_view).Dir1->setPath(m_work);
+        viewMenus(*m_view).MnuFav[0]->trigger();
         QCOMPARE(rows(organizer).size(), 1);
         QCOMPARE(storedFavourites(), QStringList{m_tools});
-        QCOMPARE(m_view->favourites().FavCount(), qint16(2));
+        QCOMPARE(favouritesMenu(*m_view).FavCount(), qint16(2));
     }
 
     void minimiseHidesAndRestoreShowsWhenTicked() {
         FrmOrgFav &organizer = showOrganizer();
         m_view->showMinimized();
         QVERIFY(!organizer.isVisible());
-        QVERIFY(m_view->menus().MnuFav[1]->isChecked());
+        QVERIFY(viewMenus(*m_view).MnuFav[1]->isChecked());
         m_view->showNormal();
         QVERIFY(organizer.isVisible());
 
-        m_view->menus().MnuFav[1]->trigger();
+        viewMenus(*m_view).MnuFav[1]->trigger();
         m_view->showMinimized();
         m_view->showNormal();
         QVERIFY(!organizer.isVisible());
@@ -464,13 +465,13 @@ private slots:
         storeFavourites({m_icons});
         Reg().setSection(schema::StartUp);
         QVERIFY(Reg().SaveKey(schema::ShowFavorite, QStringLiteral("0")));
-        m_view->companions().showOrganizerAtStartUp();
-        QVERIFY(!m_view->menus().MnuFav[1]->isChecked());
+        companionWindows(*m_view).showOrganizerAtStartUp();
+        QVERIFY(!viewMenus(*m_view).MnuFav[1]->isChecked());
         QVERIFY(!forms::orgFavLoaded());
 
         Reg().DelSection(schema::StartUp);  // a first run: missing counts as on
-        m_view->companions().showOrganizerAtStartUp();
-        QVERIFY(m_view->menus().MnuFav[1]->isChecked());
+        companionWindows(*m_view).showOrganizerAtStartUp();
+        QVERIFY(viewMenus(*m_view).MnuFav[1]->isChecked());
         QVERIFY(forms::OrgFav().isVisible());
         QCOMPARE(rows(forms::OrgFav()).size(), 1);
         QVERIFY(m_view->isActiveWindow());  // the viewer keeps the keyboard

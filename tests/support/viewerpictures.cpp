@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewerpictures.h"
+#include "support/viewerparts.h"
 
 #include <QTest>
 
@@ -23,7 +24,7 @@ void writeColourIcons(const QString &folder, int count) {
 }
 
 void clickFile(FrmView &view, int row) {
-    FileList &list = *view.controls().File1;
+    FileList &list = *viewControls(view).File1;
     list.scrollTo(list.model()->index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualRect(list.model()->index(row, 0)).center());
@@ -36,7 +37,7 @@ void finishRenderings(QObject &window) {
 
 const QImage &viewImage(FrmView &view) {
     finishRenderings(view);
-    return view.controls().Picture1->image();
+    return viewControls(view).Picture1->image();
 }
 
 QRgb viewPixel(FrmView &view, int x, int y) {

@@ -19,6 +19,7 @@
 #include "dialogs/frmicon.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -56,7 +57,7 @@ private slots:
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 12);
         FrmView &view = m_session->view();
-        view.controls().Dir1->setPath(dir.path());
+        viewControls(view).Dir1->setPath(dir.path());
         clickFile(view, 2);
 
         QAccessibleInterface *bar = findRole(of(&view), QAccessible::StatusBar);
@@ -77,9 +78,9 @@ private slots:
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 3);
         FrmView &view = m_session->view();
-        view.controls().Dir1->setPath(dir.path());
+        viewControls(view).Dir1->setPath(dir.path());
         clickFile(view, 1);
-        QAccessibleInterface *picture = of(view.controls().Picture1);
+        QAccessibleInterface *picture = of(viewControls(view).Picture1);
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("View"));
         QCOMPARE(picture->text(QAccessible::Description),
@@ -88,7 +89,7 @@ private slots:
 
     void speedBarExposesTheChosenSpeed() {
         FrmView &view = m_session->view();
-        QAccessibleInterface *bar = of(view.controls().Picture2);
+        QAccessibleInterface *bar = of(viewControls(view).Picture2);
         QCOMPARE(bar->role(), QAccessible::Slider);
         QVERIFY(!bar->text(QAccessible::Name).isEmpty());
         QAccessibleValueInterface *value = bar->valueInterface();
@@ -97,20 +98,20 @@ private slots:
         QCOMPARE(value->minimumValue().toInt(), 0);
         QCOMPARE(value->maximumValue().toInt(), 12);
 
-        view.controls()
+        viewControls(view)
             .Toolbar1Buttons[Toolbar1Button::SlideShow]
             ->trigger();  // the show runs: the bar takes clicks
         const QPoint sixthBox((885 + 100) / 15, 10);
-        QTest::mousePress(view.controls().Picture2, Qt::LeftButton, {}, sixthBox);
-        QTest::mouseRelease(view.controls().Picture2, Qt::LeftButton, {}, sixthBox);
-        view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow]->trigger();
-        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+        QTest::mousePress(viewControls(view).Picture2, Qt::LeftButton, {}, sixthBox);
+        QTest::mouseRelease(viewControls(view).Picture2, Qt::LeftButton, {}, sixthBox);
+        viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow]->trigger();
+        QCOMPARE(panelText(view, 4), QStringLiteral("35/Min"));
         QCOMPARE(value->currentValue().toInt(), 6);
     }
 
     // (The drive list reads as its chosen drive: Qt names combo boxes by their text here.)
     void listsAndSurfacesAreNamed() {
-        ViewControls &c = m_session->view().controls();
+        const ViewControls c = viewControls(m_session->view());
         const QList<QPair<QWidget *, QString>> named = {
             {c.Dir1, QStringLiteral("Folders")},
             {c.File1, QStringLiteral("Files")},
@@ -124,7 +125,7 @@ private slots:
     void toolbarButtonsAreNamedByTheirTooltips() {
         FrmView &view = m_session->view();
         int named = 0;
-        for (QToolBar *toolbar : {view.controls().Toolbar1, view.controls().Toolbar2}) {
+        for (QToolBar *toolbar : {viewControls(view).Toolbar1, viewControls(view).Toolbar2}) {
             for (QAction *action : toolbar->actions()) {
                 if (action->toolTip().isEmpty() || action->icon().isNull()) continue;
                 QAccessibleInterface *button = of(toolbar->widgetForAction(action));
@@ -155,7 +156,7 @@ private slots:
             QCOMPARE(reader->role(), QAccessible::PopupMenu);
             QCOMPARE(reader->childCount(), int(menu->actions().size()));
         }
-        QAccessibleInterface *favourit = of(view.menus().favouritMenu);
+        QAccessibleInterface *favourit = of(viewMenus(view).favouritMenu);
         QCOMPARE(favourit->child(0)->text(QAccessible::Name),
                  QStringLiteral("Add New Fav. Folder"));
 
@@ -174,7 +175,7 @@ private slots:
 
     // Qt names a combo box on Linux by what it holds; ours say what they are for.
     void driveBoxIsNamedForItsPurpose() {
-        DriveList *drives = m_session->view().controls().Drive1;
+        DriveList *drives = viewControls(m_session->view()).Drive1;
         QAccessibleInterface *box = of(drives);
         QCOMPARE(box->role(), QAccessible::ComboBox);
         QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Drives"));

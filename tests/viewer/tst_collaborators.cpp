@@ -22,6 +22,7 @@
 #include "viewer/favouritesmenu.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
+#include "viewer/shownpicture.h"
 #include "viewer/slideshow.h"
 #include "viewer/zoom.h"
 
@@ -61,15 +62,15 @@ private slots:
             item->setCheckable(true);
             items.insert(int(items.items().size()), item);
         }
-        PictureHolder holder;
+        ShownPicture holder;
         ZoomControl zoom(holder, items, menu);
         QSignalSpy size(&zoom, &ZoomControl::sizeShown);
         QSignalSpy shown(&zoom, &ZoomControl::zoomShown);
-        QSignalSpy resized(&zoom, &ZoomControl::resized);
+        QSignalSpy resized(&holder, &ShownPicture::paintedSizeChanged);
 
         zoom.MnuZoomClick(int(ZoomItem::Double));
-        QCOMPARE(holder.width, 960);
-        QCOMPARE(holder.height, 960);
+        QCOMPARE(holder.width(), 960);
+        QCOMPARE(holder.height(), 960);
         QCOMPARE(lastText(size), QStringLiteral("64 \u00d7 64"));
         QCOMPARE(lastText(shown), QStringLiteral("200%"));
         QCOMPARE(resized.count(), 1);
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(items[ZoomItem::Half]->isChecked());
         QVERIFY(!items[ZoomItem::Double]->isChecked());
         QCOMPARE(zoom.zoomIndex(), QStringLiteral("0"));
-        QCOMPARE(holder.width, 240);
+        QCOMPARE(holder.width(), 240);
         zoom.MnuZoomClick(9);  // no such item: nothing changes
         QCOMPARE(zoom.zoomIndex(), QStringLiteral("0"));
     }

@@ -11,9 +11,11 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/companions.h"
 #include "viewer/frmview.h"
+#include "viewer/shownpicture.h"
 
 using namespace pictavo;
 using namespace pictavo::testsupport;
@@ -32,8 +34,8 @@ struct ActualSizeState {
 
 ActualSizeState actualSizeState(FrmView &view) {
     return {forms::iconLoaded() && forms::Icon().isVisible(),
-            view.menus().MnuView[ViewItem::ActualSize]->isChecked(),
-            view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->isChecked()};
+            viewMenus(view).MnuView[ViewItem::ActualSize]->isChecked(),
+            viewControls(view).Toolbar2Buttons[Toolbar2Button::ActualSize]->isChecked()};
 }
 
 char *toString(const ActualSizeState &state) {
@@ -45,8 +47,8 @@ char *toString(const ActualSizeState &state) {
 }
 
 void clickActualSizeButton(FrmView &view) {
-    QWidget *button = view.controls().Toolbar2->widgetForAction(
-        view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]);
+    QWidget *button = viewControls(view).Toolbar2->widgetForAction(
+        viewControls(view).Toolbar2Buttons[Toolbar2Button::ActualSize]);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
@@ -86,7 +88,7 @@ private slots:
             else if (via == QLatin1String("button"))
                 clickActualSizeButton(view);
             else
-                view.menus().MnuView[ViewItem::ActualSize]->trigger();
+                viewMenus(view).MnuView[ViewItem::ActualSize]->trigger();
         };
         QCOMPARE(actualSizeState(view), Closed);
 
@@ -106,7 +108,7 @@ private slots:
         view.setShowedIcon(pictureFrom(solidIcon(Qt::blue, 24)));
         toggle();
         QCOMPARE(actualSizeState(view), Closed);
-        QVERIFY(icon.Image1->picture() == view.controls().Image1.picture);
+        QVERIFY(icon.Image1->picture() == shownPicture(view).picture());
         QCOMPARE(icon.Image1->size(), QSize(26, 26));
     }
 
@@ -115,7 +117,7 @@ private slots:
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red, 16)));
         QVERIFY(!forms::iconLoaded() || forms::Icon().Image1->picture().isEmpty());
 
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         const Picture next = pictureFrom(solidBitmap(Qt::green, 40, 20));
         view.setShowedIcon(next);
         QVERIFY(forms::Icon().Image1->picture() == next);
@@ -128,26 +130,27 @@ private slots:
 
     void togglingKeepsTheWindowsPlace() {
         FrmView &view = *m_view;
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         FrmIcon &icon = forms::Icon();
         icon.setGeometry(QRect(QPoint(410, 220), icon.size()));
-        view.companions().Toolbar2ButtonClick();
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         QCOMPARE(icon.geometry().topLeft(), QPoint(410, 220));
     }
 
     void minimiseHidesAndRestoreShowsTheTicked() {
         FrmView &view = *m_view;
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         QCOMPARE(actualSizeState(view), Open);
 
         view.showMinimized();
         QVERIFY(!forms::Icon().isVisible());
-        QVERIFY(view.menus().MnuView[ViewItem::ActualSize]->isChecked());  // the tick remembers it
+        QVERIFY(
+            viewMenus(view).MnuView[ViewItem::ActualSize]->isChecked());  // the tick remembers it
         view.showNormal();
         QCOMPARE(actualSizeState(view), Open);
 
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         view.showMinimized();
         view.showNormal();
         QCOMPARE(actualSizeState(view), Closed);
@@ -158,7 +161,7 @@ private slots:
     void restoredWindowShowsTheCurrentPicture() {
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red, 16)));
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         view.showMinimized();
         QVERIFY(!forms::Icon().isVisible());
         const Picture meanwhile = pictureFrom(solidBitmap(Qt::green, 40, 20));
@@ -171,7 +174,7 @@ private slots:
 
     void browserEntryTogglesItsTick() {
         FrmView &view = *m_view;
-        QAction *browser = view.menus().MnuView[ViewItem::Browser];
+        QAction *browser = viewMenus(view).MnuView[ViewItem::Browser];
         browser->trigger();
         QVERIFY(browser->isChecked());
         browser->trigger();
@@ -197,14 +200,14 @@ private slots:
             QVERIFY(Reg().SaveKey(schema::ShowActual, stored));
         }
         FrmView &view = *m_view;
-        view.companions().showActualAtStartUp();
+        companionWindows(view).showActualAtStartUp();
         QCOMPARE(actualSizeState(view), opens ? Open : Closed);
-        if (opens) QVERIFY(forms::Icon().Image1->picture() == view.controls().Image1.picture);
+        if (opens) QVERIFY(forms::Icon().Image1->picture() == shownPicture(view).picture());
     }
 
     void closingTheViewerSavesTheWindowsPlace() {
         FrmView &view = *m_view;
-        view.companions().Toolbar2ButtonClick();
+        companionWindows(view).Toolbar2ButtonClick();
         forms::Icon().setGeometry(QRect(QPoint(200, 100), forms::Icon().size()));
         QVERIFY(view.close());
         QVERIFY(!forms::iconLoaded());

@@ -7,6 +7,7 @@
 #include "controls/drawingsurface.h"
 #include "controls/filelist.h"
 #include "support/corpus.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -26,19 +27,19 @@ private slots:
         QFETCH(QString, folder);
         ViewerSession session;
         FrmView &view = session.view();
-        view.menus().MnuZoom[5]->trigger();  // 800%: the largest painting
+        viewMenus(view).MnuZoom[5]->trigger();  // 800%: the largest painting
         view.setIconPath(folder);
-        const int count = view.controls().File1->listCount();
+        const int count = viewControls(view).File1->listCount();
         QVERIFY(count > 0);
         for (int i = 1; i < count; ++i) {
             QTest::keyClick(&view, Qt::Key_F5);
-            QCOMPARE(view.controls().File1->listIndex(), i);
-            QCOMPARE(view.panelText(5), QStringLiteral("%1/%2").arg(i + 1).arg(count));
+            QCOMPARE(viewControls(view).File1->listIndex(), i);
+            QCOMPARE(panelText(view, 5), QStringLiteral("%1/%2").arg(i + 1).arg(count));
         }
         // Metafiles also at the smallest zoom, where their mapping is most squeezed.
-        view.menus().MnuZoom[0]->trigger();
+        viewMenus(view).MnuZoom[0]->trigger();
         QTest::keyClick(&view, Qt::Key_F5);
-        QCOMPARE(view.controls().File1->listIndex(), 0);
+        QCOMPARE(viewControls(view).File1->listIndex(), 0);
     }
 
     void metafilePaintsAtTheZoom() {
@@ -46,7 +47,7 @@ private slots:
         const QString path = corpusFolder() + QStringLiteral("/wmf");
         ViewerSession session;
         FrmView &view = session.view();
-        view.menus().MnuZoom[2]->trigger();  // 64 pixels
+        viewMenus(view).MnuZoom[2]->trigger();  // 64 pixels
         view.setIconPath(path);
         const QImage &image = viewImage(view);
         bool inkInside = false, inkOutside = false;

@@ -27,6 +27,7 @@
 #include "support/encoders.h"
 #include "support/faultyfiles.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/filecommands.h"
@@ -55,14 +56,14 @@ private slots:
     void startsLikeAFirstRun() {
         FrmView &view = *m_view;
         QCOMPARE(view.windowTitle(), QStringLiteral("Pictavo"));
-        QCOMPARE(view.panelText(1), QString());
-        QCOMPARE(view.panelText(2), QStringLiteral("256 \u00d7 256"));
-        QCOMPARE(view.panelText(3), QStringLiteral("100%"));
-        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
-        QVERIFY(view.menus().MnuFile1[ViewTypeItem::All]->isChecked());
-        QCOMPARE(view.controls().File1->pattern(),
+        QCOMPARE(panelText(view, 1), QString());
+        QCOMPARE(panelText(view, 2), QStringLiteral("256 \u00d7 256"));
+        QCOMPARE(panelText(view, 3), QStringLiteral("100%"));
+        QCOMPARE(panelText(view, 4), QStringLiteral("000/Min"));
+        QVERIFY(viewMenus(view).MnuFile1[ViewTypeItem::All]->isChecked());
+        QCOMPARE(viewControls(view).File1->pattern(),
                  QStringLiteral("*.Ico;*.Cur;*.Bmp;*.Dib;*.Emf;*.Wmf"));
-        QCOMPARE(view.controls().Dir1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(viewControls(view).Dir1->path(), QCoreApplication::applicationDirPath());
         QCOMPARE(viewPixel(view, 100, 100), qRgb(255, 255, 255));
     }
 
@@ -70,16 +71,16 @@ private slots:
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
-        QCOMPARE(view.panelText(5), QStringLiteral("0/12"));
+        viewControls(view).Dir1->setPath(dir.path());
+        QCOMPARE(panelText(view, 5), QStringLiteral("0/12"));
 
         clickFile(view, 2);
         QCOMPARE(viewPixel(view, 128, 128), iconColour(2).rgb());
         QCOMPARE(viewPixel(view, 255, 255), iconColour(2).rgb());  // a 256-pixel square at 0,0
         QCOMPARE(viewPixel(view, 257, 100), qRgb(255, 255, 255));
-        QCOMPARE(view.panelText(1), QStringLiteral("Icon_02.Ico"));
+        QCOMPARE(panelText(view, 1), QStringLiteral("Icon_02.Ico"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_02.Ico - Pictavo"));
-        QCOMPARE(view.panelText(5), QStringLiteral("3/12"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("3/12"));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_02.ico")));
     }
 
@@ -89,12 +90,12 @@ private slots:
         QDir(dir.path()).mkdir(QStringLiteral("empty"));
         writeFile(dir.filePath(QStringLiteral("empty/readme.txt")), "not a picture");
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
+        viewControls(view).Dir1->setPath(dir.path());
         clickFile(view, 0);
 
-        view.controls().Dir1->setPath(dir.filePath(QStringLiteral("empty")));
-        QCOMPARE(view.panelText(5), QStringLiteral("0/0"));
-        QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
+        viewControls(view).Dir1->setPath(dir.filePath(QStringLiteral("empty")));
+        QCOMPARE(panelText(view, 5), QStringLiteral("0/0"));
+        QCOMPARE(panelText(view, 1), QStringLiteral("Icon_00.Ico"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
         QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
     }
@@ -111,15 +112,15 @@ private slots:
         for (int row : {1, 2}) {
             clickFile(view, row);
             QCOMPARE(viewPixel(view, 10, 10), QColor(Qt::blue).rgb());
-            QCOMPARE(view.panelText(5), QStringLiteral("%1/3").arg(row + 1));
-            QCOMPARE(view.IconPath(), dir.filePath(view.controls().File1->entry(row)));
+            QCOMPARE(panelText(view, 5), QStringLiteral("%1/3").arg(row + 1));
+            QCOMPARE(view.IconPath(), dir.filePath(viewControls(view).File1->entry(row)));
         }
         // The first panel says why the file is not shown; the caption names it alone.
-        QCOMPARE(view.panelText(1),
+        QCOMPARE(panelText(view, 1),
                  QStringLiteral("C_Empty.Bmp: ") + describe(LoadError::UnknownFormat));
         QCOMPARE(view.windowTitle(), QStringLiteral("C_Empty.Bmp - Pictavo"));
         clickFile(view, 0);
-        QCOMPARE(view.panelText(1), QStringLiteral("A_Good.Ico"));
+        QCOMPARE(panelText(view, 1), QStringLiteral("A_Good.Ico"));
     }
 
     // Only a press on the window's own background counts, not one that a status panel or the
@@ -130,9 +131,9 @@ private slots:
         QWidget *client = view.centralWidget();
         const QPoint background = twipsRect(2660, 250, 1, 1).topLeft();  // between two controls
         QVERIFY(!client->childAt(background));
-        QWidget *panel = view.controls().SBar1->panel(2);
+        QWidget *panel = viewControls(view).SBar1->panel(2);
         QTest::mouseClick(panel, Qt::LeftButton, Qt::ShiftModifier, panel->rect().center());
-        QToolBar *toolbar = view.controls().Toolbar1;
+        QToolBar *toolbar = viewControls(view).Toolbar1;
         const QPoint empty(toolbar->width() - 2, toolbar->height() / 2);
         QVERIFY(!toolbar->childAt(empty));
         QTest::mouseClick(toolbar, Qt::LeftButton, Qt::ShiftModifier, empty);
@@ -152,23 +153,23 @@ private slots:
         for (const char *name : {"a.ico", "b.CUR", "c.bmp", "d.Dib", "e.wmf", "f.emf", "g.txt"})
             writeFile(dir.filePath(QString::fromLatin1(name)), "x");
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
-        QCOMPARE(view.controls().File1->listCount(), 6);
-        const QString panel5 = view.panelText(5);
+        viewControls(view).Dir1->setPath(dir.path());
+        QCOMPARE(viewControls(view).File1->listCount(), 6);
+        const QString panel5 = panelText(view, 5);
 
-        view.menus().MnuFile1[ViewTypeItem::Bitmaps]->trigger();
-        QCOMPARE(view.controls().File1->entry(0), QStringLiteral("c.bmp"));
-        QCOMPARE(view.controls().File1->listCount(), 2);
-        QVERIFY(view.menus().MnuFile1[ViewTypeItem::Bitmaps]->isChecked());
-        QVERIFY(!view.menus().MnuFile1[ViewTypeItem::All]->isChecked());
-        QCOMPARE(view.panelText(5), panel5);  // not updated until the next click
-        QCOMPARE(view.navigation().showType(), QStringLiteral("3"));
+        viewMenus(view).MnuFile1[ViewTypeItem::Bitmaps]->trigger();
+        QCOMPARE(viewControls(view).File1->entry(0), QStringLiteral("c.bmp"));
+        QCOMPARE(viewControls(view).File1->listCount(), 2);
+        QVERIFY(viewMenus(view).MnuFile1[ViewTypeItem::Bitmaps]->isChecked());
+        QVERIFY(!viewMenus(view).MnuFile1[ViewTypeItem::All]->isChecked());
+        QCOMPARE(panelText(view, 5), panel5);  // not updated until the next click
+        QCOMPARE(viewNavigation(view).showType(), QStringLiteral("3"));
 
-        view.menus().MnuFile1[ViewTypeItem::Icons]->trigger();
-        QCOMPARE(view.controls().File1->listCount(), 2);
-        QVERIFY(!view.menus().MnuFile1[ViewTypeItem::Bitmaps]->isChecked());
-        view.menus().MnuFile1[ViewTypeItem::Icons]->trigger();  // again: stays ticked
-        QVERIFY(view.menus().MnuFile1[ViewTypeItem::Icons]->isChecked());
+        viewMenus(view).MnuFile1[ViewTypeItem::Icons]->trigger();
+        QCOMPARE(viewControls(view).File1->listCount(), 2);
+        QVERIFY(!viewMenus(view).MnuFile1[ViewTypeItem::Bitmaps]->isChecked());
+        viewMenus(view).MnuFile1[ViewTypeItem::Icons]->trigger();  // again: stays ticked
+        QVERIFY(viewMenus(view).MnuFile1[ViewTypeItem::Icons]->isChecked());
     }
 
     void iconPathSelectsTheFirstFile() {
@@ -176,15 +177,15 @@ private slots:
         writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        QCOMPARE(view.controls().File1->listIndex(), 0);
+        QCOMPARE(viewControls(view).File1->listIndex(), 0);
         QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
-        QCOMPARE(view.panelText(5), QStringLiteral("1/12"));
-        QCOMPARE(view.panelText(1), QStringLiteral("Icon_00.Ico"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("1/12"));
+        QCOMPARE(panelText(view, 1), QStringLiteral("Icon_00.Ico"));
 
         // A folder that does not exist: what could not be done is skipped.
         view.setIconPath(dir.filePath(QStringLiteral("gone")));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("gone")));
-        QCOMPARE(view.controls().Dir1->path(), QDir::cleanPath(dir.path()));
+        QCOMPARE(viewControls(view).Dir1->path(), QDir::cleanPath(dir.path()));
         QCOMPARE(viewPixel(view, 10, 10), iconColour(0).rgb());
     }
 
@@ -199,17 +200,17 @@ private slots:
         FrmView &view = *m_view;
         QVERIFY(writeNumberedList(Reg(), schema::Favourit, schema::FavPrefix, {other.path()}));
         view.RestoreFav();
-        view.menus().MnuFav[3]->trigger();
-        QCOMPARE(view.controls().Drive1->drive(), DriveList::driveOf(other.path()));
-        QCOMPARE(view.controls().Dir1->path(), QDir::cleanPath(other.path()));
-        QCOMPARE(view.controls().File1->listCount(), 12);
-        QCOMPARE(view.panelText(5), QStringLiteral("0/12"));
+        viewMenus(view).MnuFav[3]->trigger();
+        QCOMPARE(viewControls(view).Drive1->drive(), DriveList::driveOf(other.path()));
+        QCOMPARE(viewControls(view).Dir1->path(), QDir::cleanPath(other.path()));
+        QCOMPARE(viewControls(view).File1->listCount(), 12);
+        QCOMPARE(panelText(view, 5), QStringLiteral("0/12"));
 
         // Back on the program's volume and then to this one again: the same folder.
-        view.controls().Drive1->setDrive(QCoreApplication::applicationDirPath());
-        QCOMPARE(view.controls().Dir1->path(), QCoreApplication::applicationDirPath());
-        view.controls().Drive1->setDrive(other.path());
-        QCOMPARE(view.controls().Dir1->path(), QDir::cleanPath(other.path()));
+        viewControls(view).Drive1->setDrive(QCoreApplication::applicationDirPath());
+        QCOMPARE(viewControls(view).Dir1->path(), QCoreApplication::applicationDirPath());
+        viewControls(view).Drive1->setDrive(other.path());
+        QCOMPARE(viewControls(view).Dir1->path(), QDir::cleanPath(other.path()));
     }
 
     // Focus arriving in the file list after the view type changed shows nothing and leaves
@@ -218,14 +219,14 @@ private slots:
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 12);
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
-        view.menus().MnuFile1[2]->trigger();
+        viewControls(view).Dir1->setPath(dir.path());
+        viewMenus(view).MnuFile1[2]->trigger();
         const QString caption = view.windowTitle();
-        view.controls().File1->setFocus(Qt::ActiveWindowFocusReason);
-        QTRY_VERIFY(view.controls().File1->hasFocus());
-        QCOMPARE(view.controls().File1->listIndex(), -1);
+        viewControls(view).File1->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_VERIFY(viewControls(view).File1->hasFocus());
+        QCOMPARE(viewControls(view).File1->listIndex(), -1);
         QCOMPARE(view.windowTitle(), caption);
-        QCOMPARE(view.panelText(5), QStringLiteral("0/12"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("0/12"));
         view.SaveAll();
         Reg().setSection(schema::StartUp);
         QCOMPARE(Reg().GetKey(schema::File), QString());
@@ -244,13 +245,13 @@ private slots:
             files.selectFile(target);
             static_cast<QDialog &>(files).accept();
         });
-        view.menus().MnuFile[FileItem::ConventAsBitmap]->trigger();
+        viewMenus(view).MnuFile[FileItem::ConventAsBitmap]->trigger();
         QCOMPARE(title, QStringLiteral("Convent"));
         QImage saved(target, "BMP");
         QVERIFY(!saved.isNull());
-        QCOMPARE(saved.size(), view.controls().Picture1->image().size());
+        QCOMPARE(saved.size(), viewControls(view).Picture1->image().size());
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
-                 view.controls().Picture1->image().convertToFormat(QImage::Format_RGB32));
+                 viewControls(view).Picture1->image().convertToFormat(QImage::Format_RGB32));
     }
 
     void convertCancelledWritesNothing() {
@@ -267,7 +268,7 @@ private slots:
             files->selectFile(QStringLiteral("view.bmp"));
             files->reject();
         });
-        view.menus().MnuFile[FileItem::ConventAsBitmap]->trigger();
+        viewMenus(view).MnuFile[FileItem::ConventAsBitmap]->trigger();
         QVERIFY(asked);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
@@ -288,7 +289,7 @@ private slots:
 
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        const QImage before = view.controls().Picture1->image();
+        const QImage before = viewControls(view).Picture1->image();
         const QString caption = view.windowTitle();
         QString boxTitle;
         whenModalShown([&](QWidget &box) {
@@ -296,14 +297,14 @@ private slots:
             static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
         // The name as the save dialog hands it over; the dialog itself is covered above.
-        view.fileCommands().saveViewAsBitmapOrSay(target);
+        fileCommands(view).saveViewAsBitmapOrSay(target);
 
         QCOMPARE(boxTitle, QStringLiteral("Convent"));
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), oldBitmap);
         QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList{QStringLiteral("view.bmp")});
-        QCOMPARE(view.controls().Picture1->image(), before);
+        QCOMPARE(viewControls(view).Picture1->image(), before);
         QCOMPARE(view.windowTitle(), caption);
         QVERIFY(view.isVisible());
     }
@@ -328,10 +329,10 @@ private slots:
         } else {
             writeFile(target, oldBitmap);
             disk.failAt(FileStep::Write, ENOSPC);
-            m_view->fileCommands().setWriter(FileWriter(disk));
+            fileCommands(*m_view).setWriter(FileWriter(disk));
         }
         const auto plainWriter =
-            qScopeGuard([&] { m_view->fileCommands().setWriter(FileWriter()); });
+            qScopeGuard([&] { fileCommands(*m_view).setWriter(FileWriter()); });
         writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red));
         m_view->setIconPath(dir.path());
 
@@ -340,7 +341,7 @@ private slots:
             boxText = static_cast<QMessageBox &>(box).text();
             static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
-        m_view->fileCommands().saveViewAsBitmapOrSay(target);
+        fileCommands(*m_view).saveViewAsBitmapOrSay(target);
 
         QVERIFY2(boxText.contains(QString::fromLocal8Bit(std::generic_category().message(ENOSPC))),
                  qPrintable(boxText));

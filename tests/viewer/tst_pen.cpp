@@ -20,6 +20,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
@@ -31,7 +32,7 @@ using namespace pictavo::testsupport;
 namespace {
 
 QWidget *buttonWidget(FrmView &view, int button) {
-    return view.controls().Toolbar1->widgetForAction(view.controls().Toolbar1Buttons[button]);
+    return viewControls(view).Toolbar1->widgetForAction(viewControls(view).Toolbar1Buttons[button]);
 }
 
 void clickPenButton(FrmView &view) {
@@ -59,12 +60,12 @@ int columnRun(const QImage &image, int x, int top, int bottom, QColor colour) {
 }
 
 QColor sampleColour(FrmView &view) {
-    const QImage &sample = view.controls().Pic2->image();
+    const QImage &sample = viewControls(view).Pic2->image();
     return QColor(sample.pixel(sample.width() / 2, 9));
 }
 
 int sampleWidth(FrmView &view, QColor colour) {
-    const QImage &sample = view.controls().Pic2->image();
+    const QImage &sample = viewControls(view).Pic2->image();
     return columnRun(sample, sample.width() / 2, 0, sample.height() - 1, colour);
 }
 
@@ -107,10 +108,10 @@ private slots:
         QFETCH(int, width);
         QFETCH(QColor, colour);
         FrmView &view = *m_view;
-        view.pen().setColour(bgrFromColour(colour));
-        view.pen().setWidthValue(qint16(width));
+        penControl(view).setColour(bgrFromColour(colour));
+        penControl(view).setWidthValue(qint16(width));
         clickPenButton(view);
-        DrawingSurface *board = view.controls().Picture1;
+        DrawingSurface *board = viewControls(view).Picture1;
 
         stroke(board, {QPoint(20, 100), QPoint(120, 100), QPoint(120, 200)}, button);
         const QImage &image = board->image();
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(columnRun(image, 70, 80, 120, colour), width);
         QCOMPARE(QColor(image.pixel(70, 112)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(10, 150)), QColor(Qt::white));
-        QVERIFY(!view.pen().drawing());
+        QVERIFY(!penControl(view).drawing());
     }
 
     // Start-up applies the stored pen to the sample before the window is first shown.
@@ -139,13 +140,13 @@ private slots:
         QCOMPARE(sampleWidth(view, Qt::red), 6);
 
         clickPenButton(view);
-        stroke(view.controls().Picture1, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
-        QCOMPARE(columnRun(view.controls().Picture1->image(), 70, 80, 120, Qt::red), 6);
+        stroke(viewControls(view).Picture1, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
+        QCOMPARE(columnRun(viewControls(view).Picture1->image(), 70, 80, 120, Qt::red), 6);
     }
 
     void penOffDrawsNothing() {
         FrmView &view = *m_view;
-        DrawingSurface *board = view.controls().Picture1;
+        DrawingSurface *board = viewControls(view).Picture1;
         const QImage before = board->image();
         stroke(board, {QPoint(20, 100), QPoint(120, 100)}, Qt::LeftButton);
         QCOMPARE(board->image(), before);
@@ -159,8 +160,8 @@ private slots:
 
     void ctrlPAndTheButtonKeepInStep() {
         FrmView &view = *m_view;
-        QAction *entry = view.menus().MnuEdit[EditItem::Pen];
-        QAction *button = view.controls().Toolbar1Buttons[Toolbar1Button::Pen];
+        QAction *entry = viewMenus(view).MnuEdit[EditItem::Pen];
+        QAction *button = viewControls(view).Toolbar1Buttons[Toolbar1Button::Pen];
         QApplication::setActiveWindow(&view);
         QVERIFY(QTest::qWaitForWindowActive(&view));
 
@@ -194,18 +195,18 @@ private slots:
         FrmView &view = *m_view;
         const QMap<QChar, int> widthEntry = {{u'F', 0}, {u'T', 1}, {u'1', 4},
                                              {u'2', 5}, {u'4', 6}, {u'8', 7}};
-        SpinButton &spin = *view.controls().Spin1;
+        SpinButton &spin = *viewControls(view).Spin1;
         for (QChar step : steps) {
             if (step == u'u')
                 QTest::mouseClick(spin.upButton(), Qt::LeftButton);
             else if (step == u'd')
                 QTest::mouseClick(spin.downButton(), Qt::LeftButton);
             else
-                view.menus().MnuWidth[widthEntry[step]]->trigger();
+                viewMenus(view).MnuWidth[widthEntry[step]]->trigger();
         }
-        QTEST(int(view.pen().width()), "width");
+        QTEST(int(penControl(view).width()), "width");
         QTEST(sampleWidth(view, QColor(Qt::black)), "width");
-        QVERIFY(!view.menus().MnuWidth[WidthItem::EightPixels]->isChecked());
+        QVERIFY(!viewMenus(view).MnuWidth[WidthItem::EightPixels]->isChecked());
     }
 
     void blackIsNeverTaken() {
@@ -217,9 +218,9 @@ private slots:
             colours.setCurrentColor(QColor(0, 128, 255));
             colours.accept();
         });
-        view.menus().MnuEdit[EditItem::PenColour]->trigger();
+        viewMenus(view).MnuEdit[EditItem::PenColour]->trigger();
         QCOMPARE(offered, QColor(Qt::black));
-        QCOMPARE(view.pen().colour(), qint32(0xFF8000));
+        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
         QCOMPARE(sampleColour(view), QColor(0, 128, 255));
 
         // From the sample's double-click: black is refused, as is a cancel.
@@ -229,16 +230,16 @@ private slots:
             colours.setCurrentColor(Qt::black);
             colours.accept();
         });
-        QTest::mouseDClick(view.controls().Pic2, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(viewControls(view).Pic2, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(offered, QColor(0, 128, 255));
-        QCOMPARE(view.pen().colour(), qint32(0xFF8000));
+        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
 
         whenModalShown([&](QWidget &dialog) {
             static_cast<QColorDialog &>(dialog).setCurrentColor(Qt::red);
             static_cast<QColorDialog &>(dialog).reject();
         });
-        view.menus().MnuEdit[EditItem::PenColour]->trigger();
-        QCOMPARE(view.pen().colour(), qint32(0xFF8000));
+        viewMenus(view).MnuEdit[EditItem::PenColour]->trigger();
+        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
         QCOMPARE(sampleColour(view), QColor(0, 128, 255));
     }
 
@@ -247,17 +248,18 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::green)));
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        DrawingSurface *board = view.controls().Picture1;
+        DrawingSurface *board = viewControls(view).Picture1;
         const QImage clean = board->image();
-        view.pen().setColour(bgrFromColour(Qt::red));
+        penControl(view).setColour(bgrFromColour(Qt::red));
         clickPenButton(view);
         stroke(board, {QPoint(10, 10), QPoint(200, 200)}, Qt::LeftButton);
         QVERIFY(board->image() != clean);
 
-        view.menus().MnuEdit[EditItem::ClearBoard]->trigger();
+        viewMenus(view).MnuEdit[EditItem::ClearBoard]->trigger();
         QCOMPARE(board->image(), clean);
-        QVERIFY(
-            view.controls().Toolbar1Buttons[Toolbar1Button::Pen]->isChecked());  // the pen stays on
+        QVERIFY(viewControls(view)
+                    .Toolbar1Buttons[Toolbar1Button::Pen]
+                    ->isChecked());  // the pen stays on
     }
 
     void copyTakesPictureAndStrokes() {
@@ -265,13 +267,13 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::green)));
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        view.pen().setColour(bgrFromColour(Qt::blue));
+        penControl(view).setColour(bgrFromColour(Qt::blue));
         clickPenButton(view);
-        DrawingSurface *board = view.controls().Picture1;
+        DrawingSurface *board = viewControls(view).Picture1;
         stroke(board, {QPoint(5, 100), QPoint(250, 100)}, Qt::LeftButton);
 
         QGuiApplication::clipboard()->clear();
-        view.menus().MnuEdit[EditItem::Copy]->trigger();
+        viewMenus(view).MnuEdit[EditItem::Copy]->trigger();
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), board->size());
         QCOMPARE(QColor(copied.pixel(10, 10)), QColor(Qt::green));
@@ -307,12 +309,12 @@ private slots:
             QVERIFY(writeFile(path, solidIcon(Qt::green)));
             view.setIconPath(folder);
         } else {
-            view.navigation().rememberIconPath(
+            viewNavigation(view).rememberIconPath(
                 QString());  // start-up may have joined an empty folder and name
         }
         QCOMPARE(view.IconPath(), path);
 
-        view.menus().MnuEdit[EditItem::EditSource]->trigger();
+        viewMenus(view).MnuEdit[EditItem::EditSource]->trigger();
         QTRY_VERIFY(QFile::exists(record));
         QCOMPARE(readAll(record), path.isEmpty() ? QByteArray() : (path + u'\n').toUtf8());
     }
@@ -335,7 +337,7 @@ private slots:
             icon = box.icon();
             box.button(QMessageBox::Ok)->click();
         });
-        m_view->menus().MnuEdit[EditItem::EditSource]->trigger();
+        viewMenus(*m_view).MnuEdit[EditItem::EditSource]->trigger();
         QCOMPARE(title, QStringLiteral("File Not Found"));
         QCOMPARE(text, QStringLiteral("Cannot find this file. \nPlease reset the editor's "
                                       "command line."));
@@ -357,7 +359,7 @@ private slots:
             text = box.text();
             box.button(QMessageBox::Ok)->click();
         });
-        m_view->menus().MnuEdit[EditItem::EditSource]->trigger();
+        viewMenus(*m_view).MnuEdit[EditItem::EditSource]->trigger();
         QCOMPARE(title, QStringLiteral("Edit Source"));
         QVERIFY2(text.contains(editor), qPrintable(text));
         QVERIFY(m_view->isVisible());

@@ -19,6 +19,7 @@
 #include "settings/schema.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -37,7 +38,7 @@ QString barLetters(FrmView &view) {
         {QColor(0, 0, 0), u'K'},   {QColor(0, 128, 0), u'g'},    {QColor(128, 128, 0), u'y'},
         {QColor(128, 0, 0), u'r'}, {QColor(128, 128, 128), u'k'}};
     QString letters;
-    for (Shape *box : view.controls().Shape1) {
+    for (Shape *box : viewControls(view).Shape1) {
         QChar letter = u'?';
         for (const auto &[colour, name] : names)
             if (box->fillColor() == colour) letter = name;
@@ -47,7 +48,7 @@ QString barLetters(FrmView &view) {
 }
 
 QWidget *buttonWidget(FrmView &view, int button) {
-    return view.controls().Toolbar1->widgetForAction(view.controls().Toolbar1Buttons[button]);
+    return viewControls(view).Toolbar1->widgetForAction(viewControls(view).Toolbar1Buttons[button]);
 }
 
 void clickSlideShowButton(FrmView &view) {
@@ -56,7 +57,7 @@ void clickSlideShowButton(FrmView &view) {
 
 // A left click on the speed bar at a pixel column.
 void clickBar(FrmView &view, int x) {
-    DrawingSurface *bar = view.controls().Picture2;
+    DrawingSurface *bar = viewControls(view).Picture2;
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(x, 10));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, 10));
 }
@@ -91,9 +92,9 @@ private slots:
     void startsOffWithTheDesignBarDimmed() {
         FrmView &view = *m_view;
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
-        QVERIFY(!view.controls().SlideShow->isActive());
-        QCOMPARE(view.controls().SlideShow->interval(), 100);
-        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
+        QVERIFY(!viewControls(view).SlideShow->isActive());
+        QCOMPARE(viewControls(view).SlideShow->interval(), 100);
+        QCOMPARE(panelText(view, 4), QStringLiteral("000/Min"));
     }
 
     void boxSetsTheSpeed_data() {
@@ -109,25 +110,25 @@ private slots:
         QFETCH(int, box);
         FrmView &view = *m_view;
         clickSlideShowButton(view);
-        QVERIFY(view.controls().SlideShow->isActive());
+        QVERIFY(viewControls(view).SlideShow->isActive());
 
         clickBar(view, boxMiddle(box));
         QTEST(barLetters(view), "bar");
-        QTEST(view.controls().SlideShow->interval(), "interval");
-        QTEST(view.slideShow().interval(), "interval");
-        QTEST(view.panelText(4), "panel");
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(box));
-        QVERIFY(view.controls().SlideShow->isActive());
+        QTEST(viewControls(view).SlideShow->interval(), "interval");
+        QTEST(slideShowControl(view).interval(), "interval");
+        QTEST(panelText(view, 4), "panel");
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(box));
+        QVERIFY(viewControls(view).SlideShow->isActive());
     }
 
     void barIgnoredWhileTheShowIsOff() {
         FrmView &view = *m_view;
         clickBar(view, boxMiddle(10));
-        view.controls().Spin2->upButton()->click();
+        viewControls(view).Spin2->upButton()->click();
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
-        QCOMPARE(view.panelText(4), QStringLiteral("000/Min"));
-        QCOMPARE(view.controls().SlideShow->interval(), 100);
-        QCOMPARE(view.slideShow().speedIndex(), std::nullopt);
+        QCOMPARE(panelText(view, 4), QStringLiteral("000/Min"));
+        QCOMPARE(viewControls(view).SlideShow->interval(), 100);
+        QCOMPARE(slideShowControl(view).speedIndex(), std::nullopt);
     }
 
     // Hits are decided on the designed twips: pixel 13 is twip 195, inside both box 0
@@ -149,70 +150,70 @@ private slots:
         FrmView &view = *m_view;
         clickSlideShowButton(view);
         clickBar(view, x);
-        QCOMPARE(view.slideShow().speedIndex(),
+        QCOMPARE(slideShowControl(view).speedIndex(),
                  box < 0 ? std::nullopt : std::optional<qint16>(qint16(box)));
     }
 
     void draggingWithTheLeftButtonAloneSetsTheSpeed() {
         FrmView &view = *m_view;
-        DrawingSurface *bar = view.controls().Picture2;
+        DrawingSurface *bar = viewControls(view).Picture2;
         clickSlideShowButton(view);
         QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(boxMiddle(2), 5));
         dragTo(bar, QPoint(boxMiddle(7), 5), Qt::LeftButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
         dragTo(bar, QPoint(boxMiddle(9), 5), Qt::LeftButton | Qt::RightButton);
         dragTo(bar, QPoint(boxMiddle(10), 5), Qt::NoButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(boxMiddle(10), 5));
 
         QTest::mousePress(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
         QTest::mouseRelease(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYKKKK"));
     }
 
     void spinStopsAtTheEnds() {
         FrmView &view = *m_view;
-        SpinButton &spin = *view.controls().Spin2;
+        SpinButton &spin = *viewControls(view).Spin2;
         clickSlideShowButton(view);
         clickBar(view, boxMiddle(0));
         QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(0));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(0));
         QTest::mouseClick(spin.upButton(), Qt::LeftButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(1));
-        QCOMPARE(view.panelText(4), QStringLiteral("24/Min"));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(1));
+        QCOMPARE(panelText(view, 4), QStringLiteral("24/Min"));
 
         clickBar(view, boxMiddle(11));
         QTest::mouseClick(spin.upButton(), Qt::LeftButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(11));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(11));
         QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(10));
-        QCOMPARE(view.controls().SlideShow->interval(), 700);
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(10));
+        QCOMPARE(viewControls(view).SlideShow->interval(), 700);
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRK"));
     }
 
     void stoppingDimsAndStartingRelights() {
         FrmView &view = *m_view;
-        QAction *entry = view.menus().MnuEdit[EditItem::SlideShow];
-        QAction *button = view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow];
+        QAction *entry = viewMenus(view).MnuEdit[EditItem::SlideShow];
+        QAction *button = viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow];
         clickSlideShowButton(view);
         QVERIFY(entry->isChecked());
         QVERIFY(button->isChecked());
         clickBar(view, boxMiddle(5));
 
         clickSlideShowButton(view);
-        QVERIFY(!view.controls().SlideShow->isActive());
+        QVERIFY(!viewControls(view).SlideShow->isActive());
         QVERIFY(!entry->isChecked());
         QVERIFY(!button->isChecked());
         QCOMPARE(barLetters(view), QStringLiteral("ggggyykkkkkk"));
-        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+        QCOMPARE(panelText(view, 4), QStringLiteral("35/Min"));
 
         entry->trigger();  // "Slide Show" starts it as the button does
-        QVERIFY(view.controls().SlideShow->isActive());
+        QVERIFY(viewControls(view).SlideShow->isActive());
         QVERIFY(entry->isChecked());
         QVERIFY(button->isChecked());
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
-        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+        QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
     }
 
     void f2AndADoubleClickOnTheViewToggle() {
@@ -220,19 +221,19 @@ private slots:
         QApplication::setActiveWindow(&view);
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QTest::keyClick(&view, Qt::Key_F2);
-        QVERIFY(view.controls().SlideShow->isActive());
-        QVERIFY(view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
+        QVERIFY(viewControls(view).SlideShow->isActive());
+        QVERIFY(viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
 
         // Press, release, double-click, release: the pause and resume cancel out.
-        QTest::mouseDClick(view.controls().Picture1, Qt::LeftButton, {}, QPoint(50, 50));
-        QVERIFY(!view.controls().SlideShow->isActive());
-        QVERIFY(!view.slideShow().paused());
-        QVERIFY(!view.menus().MnuEdit[EditItem::SlideShow]->isChecked());
+        QTest::mouseDClick(viewControls(view).Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(!viewControls(view).SlideShow->isActive());
+        QVERIFY(!slideShowControl(view).paused());
+        QVERIFY(!viewMenus(view).MnuEdit[EditItem::SlideShow]->isChecked());
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
 
-        QTest::mouseDClick(view.controls().Picture1, Qt::LeftButton, {}, QPoint(50, 50));
-        QVERIFY(view.controls().SlideShow->isActive());
-        QVERIFY(!view.slideShow().paused());
+        QTest::mouseDClick(viewControls(view).Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(viewControls(view).SlideShow->isActive());
+        QVERIFY(!slideShowControl(view).paused());
     }
 
     void restartWithAStoredSpeed() {
@@ -248,54 +249,54 @@ private slots:
         m_view = &m_session->reopen();
         FrmView &view = *m_view;
         QCOMPARE(barLetters(view), QStringLiteral("ggggyykkkkkk"));
-        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
+        QCOMPARE(panelText(view, 4), QStringLiteral("35/Min"));
 
         view.setIconPath(dir.path());
         clickSlideShowButton(view);
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
-        QCOMPARE(view.controls().SlideShow->interval(), 1700);
-        QCOMPARE(view.controls().File1->listIndex(), 0);  // no step until the interval is up
+        QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
+        QCOMPARE(viewControls(view).File1->listIndex(), 0);  // no step until the interval is up
     }
 
     // What start-up does with a stored speed: the bar is lit without the running test.
     void storedSpeedAppliesWhileOff() {
         FrmView &view = *m_view;
-        SlideShowControl &show = view.slideShow();
+        SlideShowControl &show = slideShowControl(view);
         show.applySpeed(5);
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
-        QCOMPARE(view.controls().SlideShow->interval(), 1700);
-        QCOMPARE(view.panelText(4), QStringLiteral("35/Min"));
-        QVERIFY(!view.controls().SlideShow->isActive());
+        QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
+        QCOMPARE(panelText(view, 4), QStringLiteral("35/Min"));
+        QVERIFY(!viewControls(view).SlideShow->isActive());
 
         // A hand-edited index outside the bar changes nothing.
         show.applySpeed(12);
         show.applySpeed(-1);
-        QCOMPARE(view.slideShow().speedIndex(), std::optional<qint16>(5));
+        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(5));
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
-        QCOMPARE(view.controls().SlideShow->interval(), 1700);
+        QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
     }
 
     void tickWrapsFromLastToFirst() {
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 3);
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
-        FileList &list = *view.controls().File1;
+        viewControls(view).Dir1->setPath(dir.path());
+        FileList &list = *viewControls(view).File1;
         list.setListIndex(2);
-        QCOMPARE(view.panelText(5), QStringLiteral("3/3"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("3/3"));
 
-        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        QSignalSpy ticks(viewControls(view).SlideShow, &QTimer::timeout);
         clickSlideShowButton(view);
         QVERIFY(ticks.wait());
         QCOMPARE(list.listIndex(), 0);
-        QCOMPARE(view.panelText(5), QStringLiteral("1/3"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("1/3"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_00.Ico - Pictavo"));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_00.ico")));
         QCOMPARE(viewPixel(view, 5, 5), iconColour(0).rgb());
 
         QVERIFY(ticks.wait());
         QCOMPARE(list.listIndex(), 1);
-        QCOMPARE(view.panelText(5), QStringLiteral("2/3"));
+        QCOMPARE(panelText(view, 5), QStringLiteral("2/3"));
     }
 
     void oneFileIsShownAgainOnEveryTick() {
@@ -303,28 +304,28 @@ private slots:
         writeColourIcons(dir.path(), 1);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        DrawingSurface &board = *view.controls().Picture1;
-        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        DrawingSurface &board = *viewControls(view).Picture1;
+        QSignalSpy ticks(viewControls(view).SlideShow, &QTimer::timeout);
         clickSlideShowButton(view);
         for (int round = 0; round < 2; ++round) {
             board.clear();
             QVERIFY(ticks.wait());
             QCOMPARE(QColor(board.image().pixel(5, 5)), iconColour(0));
-            QCOMPARE(view.panelText(5), QStringLiteral("1/1"));
+            QCOMPARE(panelText(view, 5), QStringLiteral("1/1"));
         }
     }
 
     void emptyListKeepsTheTimerRunning() {
         QTemporaryDir dir;
         FrmView &view = *m_view;
-        view.controls().Dir1->setPath(dir.path());
-        const QString panel5 = view.panelText(5);
-        QSignalSpy ticks(view.controls().SlideShow, &QTimer::timeout);
+        viewControls(view).Dir1->setPath(dir.path());
+        const QString panel5 = panelText(view, 5);
+        QSignalSpy ticks(viewControls(view).SlideShow, &QTimer::timeout);
         clickSlideShowButton(view);
         QVERIFY(ticks.wait());
         QVERIFY(ticks.wait());
-        QVERIFY(view.controls().SlideShow->isActive());
-        QCOMPARE(view.panelText(5), panel5);
+        QVERIFY(viewControls(view).SlideShow->isActive());
+        QCOMPARE(panelText(view, 5), panel5);
     }
 
     void holdingTheMouseOnTheViewPauses() {
@@ -332,8 +333,8 @@ private slots:
         writeColourIcons(dir.path(), 3);
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        DrawingSurface *board = view.controls().Picture1;
-        FileList &list = *view.controls().File1;
+        DrawingSurface *board = viewControls(view).Picture1;
+        FileList &list = *viewControls(view).File1;
         clickSlideShowButton(view);
         clickBar(view, boxMiddle(11));  // 500 ms
 
@@ -341,19 +342,19 @@ private slots:
         dragTo(board, QPoint(350, 320), Qt::LeftButton);  // the pen is off: nothing drawn
         const int shown = list.listIndex();
         const QImage before = board->image();
-        QVERIFY(view.slideShow().paused());
+        QVERIFY(slideShowControl(view).paused());
         // A stopped timer fires no more steps, whatever time passes.
-        QVERIFY(!view.controls().SlideShow->isActive());
+        QVERIFY(!viewControls(view).SlideShow->isActive());
         QCOMPARE(list.listIndex(), shown);
         QCOMPARE(board->image(), before);
-        QVERIFY(view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
-        QVERIFY(view.menus().MnuEdit[EditItem::SlideShow]->isChecked());
+        QVERIFY(viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
+        QVERIFY(viewMenus(view).MnuEdit[EditItem::SlideShow]->isChecked());
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRR"));
 
         QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(350, 320));
-        QVERIFY(!view.slideShow().paused());
-        QVERIFY(view.controls().SlideShow->isActive());
-        QCOMPARE(view.controls().SlideShow->interval(), 500);
+        QVERIFY(!slideShowControl(view).paused());
+        QVERIFY(viewControls(view).SlideShow->isActive());
+        QCOMPARE(viewControls(view).SlideShow->interval(), 500);
         QTRY_COMPARE(list.listIndex(), (shown + 1) % 3);
     }
 };

@@ -16,6 +16,7 @@
 #include "settings/settingsstore.h"
 #include "support/encoders.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -28,8 +29,8 @@ namespace {
 const QRgb White = qRgb(255, 255, 255);
 
 void clickButton(FrmView &view, Toolbar1Button button) {
-    QAction *action = view.controls().Toolbar1Buttons[button];
-    QWidget *widget = view.controls().Toolbar1->widgetForAction(action);
+    QAction *action = viewControls(view).Toolbar1Buttons[button];
+    QWidget *widget = viewControls(view).Toolbar1->widgetForAction(action);
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -54,7 +55,7 @@ class TestToolbar : public QObject {
         for (int i = 0; i < count; ++i)
             QVERIFY(writeFile(dir.filePath(QStringLiteral("icon_%1.ico").arg(i)),
                               solidIcon(iconColour(i))));
-        m_view->controls().Dir1->setPath(dir.path());
+        viewControls(*m_view).Dir1->setPath(dir.path());
     }
 
 private slots:
@@ -101,11 +102,11 @@ private slots:
         QTemporaryDir dir;
         openFolderOf(count, dir);
         FrmView &view = *m_view;
-        FileList &list = *view.controls().File1;
+        FileList &list = *viewControls(view).File1;
         if (start >= 0) list.setListIndex(start);
         QCOMPARE(list.listIndex(), start);
         // A blank view shows whether the command painted anything itself.
-        view.controls().Picture1->clear();
+        viewControls(view).Picture1->clear();
 
         if (via == QLatin1String("button"))
             clickButton(view, Toolbar1Button(button));
@@ -120,7 +121,7 @@ private slots:
         }
         QCOMPARE(viewPixel(view, 10, 10), iconColour(expected).rgb());
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_%1.ico").arg(expected)));
-        QCOMPARE(view.panelText(5), QStringLiteral("%1/%2").arg(expected + 1).arg(count));
+        QCOMPARE(panelText(view, 5), QStringLiteral("%1/%2").arg(expected + 1).arg(count));
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_%1.Ico - Pictavo").arg(expected));
     }
 
@@ -128,10 +129,10 @@ private slots:
         QTemporaryDir dir;
         openFolderOf(1, dir);
         FrmView &view = *m_view;
-        view.menus().MnuZoom[2]->trigger();
-        view.controls().File1->setListIndex(0);
+        viewMenus(view).MnuZoom[2]->trigger();
+        viewControls(view).File1->setListIndex(0);
         {
-            QPainter stroke(&view.controls().Picture1->image());
+            QPainter stroke(&viewControls(view).Picture1->image());
             stroke.setPen(QPen(Qt::black, 3));
             stroke.drawLine(10, 150, 200, 150);
         }
@@ -145,34 +146,34 @@ private slots:
     void slideShowAndPenButtons() {
         FrmView &view = *m_view;
         clickButton(view, Toolbar1Button::SlideShow);
-        QVERIFY(view.controls().SlideShow->isActive());
-        QVERIFY(view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
+        QVERIFY(viewControls(view).SlideShow->isActive());
+        QVERIFY(viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
         clickButton(view, Toolbar1Button::SlideShow);
-        QVERIFY(!view.controls().SlideShow->isActive());
-        QVERIFY(!view.controls().Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
+        QVERIFY(!viewControls(view).SlideShow->isActive());
+        QVERIFY(!viewControls(view).Toolbar1Buttons[Toolbar1Button::SlideShow]->isChecked());
 
         clickButton(view, Toolbar1Button::Pen);
-        QVERIFY(view.menus().MnuEdit[EditItem::Pen]->isChecked());
-        QVERIFY(view.controls().Toolbar1Buttons[Toolbar1Button::Pen]->isChecked());
+        QVERIFY(viewMenus(view).MnuEdit[EditItem::Pen]->isChecked());
+        QVERIFY(viewControls(view).Toolbar1Buttons[Toolbar1Button::Pen]->isChecked());
         clickButton(view, Toolbar1Button::Pen);
-        QVERIFY(!view.menus().MnuEdit[EditItem::Pen]->isChecked());
+        QVERIFY(!viewMenus(view).MnuEdit[EditItem::Pen]->isChecked());
     }
 
     void helpContentDoesNothing() {
         QTemporaryDir dir;
         openFolderOf(2, dir);
         FrmView &view = *m_view;
-        view.controls().File1->setListIndex(1);
+        viewControls(view).File1->setListIndex(1);
         const QList<QWidget *> windows = visibleWindows();
-        const QImage picture = view.controls().Picture1->image();
+        const QImage picture = viewControls(view).Picture1->image();
         const QString caption = view.windowTitle();
 
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
         QCOMPARE(visibleWindows(), windows);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(view.controls().Picture1->image(), picture);
+        QCOMPARE(viewControls(view).Picture1->image(), picture);
         QCOMPARE(view.windowTitle(), caption);
-        QCOMPARE(view.controls().File1->listIndex(), 1);
+        QCOMPARE(viewControls(view).File1->listIndex(), 1);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
@@ -32,7 +33,7 @@ namespace {
 
 // The view as it is now, without waiting for anything.
 const QImage &shownNow(FrmView &view) {
-    return view.controls().Picture1->image();
+    return viewControls(view).Picture1->image();
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ class TestViewRendering : public QObject {
             [&] { QVERIFY(writeFile(m_dir->filePath(picture.first), picture.second)); }();
         m_session = std::make_unique<ViewerSession>();
         FrmView &view = m_session->view();
-        if (actualSize) view.controls().Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
+        if (actualSize) viewControls(view).Toolbar2Buttons[Toolbar2Button::ActualSize]->trigger();
         view.setIconPath(m_dir->path());
         return view;
     }
@@ -72,16 +73,16 @@ private slots:
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("L-"));
         QTRY_COMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("LR"));
         // A new size: in part again; back at a size painted before: whole at once.
-        view.menus().MnuZoom[ZoomItem::Quadruple]->trigger();
+        viewMenus(view).MnuZoom[ZoomItem::Quadruple]->trigger();
         QCOMPARE(halvesIn(shownNow(view).copy(0, 0, 128, 128), Qt::red), QStringLiteral("L-"));
-        view.menus().MnuZoom[ZoomItem::Eightfold]->trigger();
+        viewMenus(view).MnuZoom[ZoomItem::Eightfold]->trigger();
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("LR"));
     }
 
     void copyHoldsTheWholePicture() {
         FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
         QGuiApplication::clipboard()->clear();
-        view.menus().MnuEdit[EditItem::Copy]->trigger();
+        viewMenus(view).MnuEdit[EditItem::Copy]->trigger();
         QCOMPARE(halvesIn(QGuiApplication::clipboard()->image(), Qt::red), QStringLiteral("LR"));
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("LR"));
     }
@@ -89,14 +90,14 @@ private slots:
     void penDrawingIsNotPaintedOver() {
         FrmView &view = show({{QStringLiteral("a.emf"), halvesEmf(Qt::red, 2000)}});
         {
-            QPainter pen(&view.controls().Picture1->image());
+            QPainter pen(&viewControls(view).Picture1->image());
             pen.fillRect(QRect(180, 20, 10, 10), Qt::blue);
         }
         finishRenderings(view);
         QCoreApplication::processEvents();
         QCOMPARE(QColor(shownNow(view).pixel(185, 25)), QColor(Qt::blue));
         // Clearing the board shows the whole picture, from the cache.
-        view.controls().Toolbar1Buttons[Toolbar1Button::Clear]->trigger();
+        viewControls(view).Toolbar1Buttons[Toolbar1Button::Clear]->trigger();
         QCOMPARE(halvesIn(shownNow(view), Qt::red), QStringLiteral("LR"));
     }
 
@@ -137,10 +138,10 @@ private slots:
                   {QStringLiteral("b.bmp"), filledRleBitmap(QSize(2048, 2048), qRgb(0, 0, 255))}});
         QCOMPARE(QColor(shownNow(view).pixel(10, 10)), QColor(Qt::red));
 
-        view.menus().MnuView[ViewItem::NextIcon]->trigger();
+        viewMenus(view).MnuView[ViewItem::NextIcon]->trigger();
         QTRY_VERIFY(decoding);
-        QCOMPARE(view.panelText(1), QStringLiteral("B.Bmp"));
-        QCOMPARE(QColor(shownNow(view).pixel(10, 10)), view.controls().Picture1->background());
+        QCOMPARE(panelText(view, 1), QStringLiteral("B.Bmp"));
+        QCOMPARE(QColor(shownNow(view).pixel(10, 10)), viewControls(view).Picture1->background());
         letGo.release();
         QTRY_COMPARE(QColor(shownNow(view).pixel(10, 10)), QColor(Qt::blue));
     }

@@ -25,11 +25,13 @@
 #include "support/faultyfiles.h"
 #include "support/folderreads.h"
 #include "support/guitest.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "viewer/favouritesmenu.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
 #include "viewer/pen.h"
+#include "viewer/shownpicture.h"
 #include "viewer/slideshow.h"
 #include "viewer/zoom.h"
 
@@ -40,21 +42,21 @@ namespace {
 
 QStringList favouriteMenuTexts(FrmView &view) {
     QStringList texts;
-    for (QAction *item : view.menus().favouritMenu->actions())
+    for (QAction *item : viewMenus(view).favouritMenu->actions())
         texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     return texts;
 }
 
 QStringList tickedViewTypes(FrmView &view) {
     QStringList ticked;
-    for (QAction *item : std::as_const(view.menus().MnuFile1))
+    for (QAction *item : viewMenus(view).MnuFile1)
         if (item->isChecked()) ticked.append(item->text());
     return ticked;
 }
 
 QStringList tickedZooms(FrmView &view) {
     QStringList ticked;
-    for (QAction *item : std::as_const(view.menus().MnuZoom))
+    for (QAction *item : viewMenus(view).MnuZoom)
         if (item->isChecked()) ticked.append(item->text());
     return ticked;
 }
@@ -100,29 +102,29 @@ private slots:
 
     void firstRun() {
         const auto view = openViewer();
-        const ViewControls &c = view->controls();
+        const ViewControls c = viewControls(*view);
         QCOMPARE(view->pos(), QPoint(95, 113));
         QCOMPARE(c.Dir1->path(), QCoreApplication::applicationDirPath());
         QCOMPARE(c.File1->path(), QCoreApplication::applicationDirPath());
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
         QCOMPARE(c.File1->pattern(), QStringLiteral("*.Ico;*.Cur;*.Bmp;*.Dib;*.Emf;*.Wmf"));
-        QCOMPARE(view->pen().colour(), 0);
-        QCOMPARE(view->pen().width(), qint16(3));
+        QCOMPARE(penControl(*view).colour(), 0);
+        QCOMPARE(penControl(*view).width(), qint16(3));
         QCOMPARE(tickedZooms(*view), QStringList());
-        QCOMPARE(view->zoom().zoomIndex(), QString());
+        QCOMPARE(zoomControl(*view).zoomIndex(), QString());
         QCOMPARE(view->Zoomval(), qint16(0));
-        QCOMPARE(c.Image1.width, 3840);
+        QCOMPARE(shownPicture(*view).width(), 3840);
         QCOMPARE(viewPixel(*view, 10, 10), qRgb(255, 255, 255));
-        QCOMPARE(view->panelText(1), QString());
-        QCOMPARE(view->panelText(2), QStringLiteral("256 \u00d7 256"));
-        QCOMPARE(view->panelText(3), QStringLiteral("100%"));
-        QCOMPARE(view->panelText(4), QStringLiteral("000/Min"));
+        QCOMPARE(panelText(*view, 1), QString());
+        QCOMPARE(panelText(*view, 2), QStringLiteral("256 \u00d7 256"));
+        QCOMPARE(panelText(*view, 3), QStringLiteral("100%"));
+        QCOMPARE(panelText(*view, 4), QStringLiteral("000/Min"));
         QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
         QCOMPARE(c.SlideShow->interval(), 100);
         QVERIFY(!c.SlideShow->isActive());
-        QVERIFY(!view->slideShow().speedIndex().has_value());
+        QVERIFY(!slideShowControl(*view).speedIndex().has_value());
         QCOMPARE(view->IconPath(), QStringLiteral("/"));
-        QCOMPARE(view->favourites().FavCount(), qint16(0));
+        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(0));
         QCOMPARE(favouriteMenuTexts(*view),
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-"}));
     }
@@ -156,20 +158,20 @@ private slots:
         QCOMPARE(image.pixel(63, 63) | 0xFF000000u, QColor(Qt::red).rgb());
         QCOMPARE(image.pixel(64, 10) | 0xFF000000u, qRgb(255, 255, 255));
         QCOMPARE(image.pixel(10, 64) | 0xFF000000u, qRgb(255, 255, 255));
-        QCOMPARE(view->panelText(2), QStringLiteral("64 \u00d7 64"));
-        QCOMPARE(view->panelText(3), QStringLiteral("200%"));
-        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
-        QCOMPARE(view->controls().File1->listIndex(), -1);
+        QCOMPARE(panelText(*view, 2), QStringLiteral("64 \u00d7 64"));
+        QCOMPARE(panelText(*view, 3), QStringLiteral("200%"));
+        QCOMPARE(viewControls(*view).Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(viewControls(*view).File1->listIndex(), -1);
         QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
     }
 
     void storedSpeedSetsTheTimerWithTheBarDimmed() {
         store(schema::Speed, QStringLiteral("5"));
         const auto view = openViewer();
-        const ViewControls &c = view->controls();
+        const ViewControls c = viewControls(*view);
         QCOMPARE(c.SlideShow->interval(), 1700);
-        QCOMPARE(view->panelText(4), QStringLiteral("35/Min"));
-        QCOMPARE(view->slideShow().speedIndex(), std::optional<qint16>(5));
+        QCOMPARE(panelText(*view, 4), QStringLiteral("35/Min"));
+        QCOMPARE(slideShowControl(*view).speedIndex(), std::optional<qint16>(5));
         QVERIFY(!c.SlideShow->isActive());
         QCOMPARE(c.Shape1[0]->fillColor(), QColor(0, 0x80, 0));        // dark green
         QCOMPARE(c.Shape1[5]->fillColor(), QColor(0x80, 0x80, 0));     // dark yellow
@@ -181,8 +183,8 @@ private slots:
         store(schema::ShowType, QStringLiteral("3"));
         const auto view = openViewer();
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&Bitmap Files")});
-        QCOMPARE(view->controls().File1->entry(0), QStringLiteral("b.bmp"));
-        QCOMPARE(view->controls().File1->listCount(), 2);
+        QCOMPARE(viewControls(*view).File1->entry(0), QStringLiteral("b.bmp"));
+        QCOMPARE(viewControls(*view).File1->listCount(), 2);
     }
 
     void startUpReadsTheStoredFolderOnce() {
@@ -197,21 +199,21 @@ private slots:
         store(schema::Dir, folder.path());
         const auto view = openViewer();
         QCOMPARE(counter.reads(folder.path()), 1);
-        QCOMPARE(view->controls().File1->listCount(), 100000);
-        const FolderList &folders = *view->controls().Dir1;
+        QCOMPARE(viewControls(*view).File1->listCount(), 100000);
+        const FolderList &folders = *viewControls(*view).Dir1;
         QCOMPARE(folders.path(), QDir::cleanPath(folder.path()));
         QCOMPARE(folders.item(folders.count() - 2)->text(), QStringLiteral("Alpha"));
         QCOMPARE(folders.item(folders.count() - 1)->text(), QStringLiteral("zeta"));
         // The count shown is the one of the design pattern, icons and cursors only.
-        QCOMPARE(view->panelText(5), QStringLiteral("0/50000"));
+        QCOMPARE(panelText(*view, 5), QStringLiteral("0/50000"));
     }
 
     void goneFolderFallsBackToTheProgramFolder() {
         store(schema::Dir, m_pictures.filePath(QStringLiteral("gone")));
         store(schema::File, QStringLiteral("a.ico"));
         const auto view = openViewer();
-        QCOMPARE(view->controls().Dir1->path(), QCoreApplication::applicationDirPath());
-        QCOMPARE(view->controls().File1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(viewControls(*view).Dir1->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(viewControls(*view).File1->path(), QCoreApplication::applicationDirPath());
     }
 
     void unusableValuesKeepTheDefaults_data() {
@@ -234,14 +236,14 @@ private slots:
         QFETCH(QString, value);
         store(key, value);
         const auto view = openViewer();
-        QCOMPARE(view->pen().width(), qint16(3));
-        QCOMPARE(view->pen().colour(), 0);
-        QCOMPARE(view->zoom().zoomIndex(), QString());
+        QCOMPARE(penControl(*view).width(), qint16(3));
+        QCOMPARE(penControl(*view).colour(), 0);
+        QCOMPARE(zoomControl(*view).zoomIndex(), QString());
         QCOMPARE(tickedZooms(*view), QStringList());
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
-        QCOMPARE(view->navigation().showType(), QStringLiteral("0"));
-        QVERIFY(!view->slideShow().speedIndex().has_value());
-        QCOMPARE(view->controls().SlideShow->interval(), 100);
+        QCOMPARE(viewNavigation(*view).showType(), QStringLiteral("0"));
+        QVERIFY(!slideShowControl(*view).speedIndex().has_value());
+        QCOMPARE(viewControls(*view).SlideShow->interval(), 100);
         QCOMPARE(view->pos(), QPoint(95, 113));
     }
 
@@ -254,8 +256,8 @@ private slots:
         QCOMPARE(favouriteMenuTexts(*view),
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-", "Icons", "-",
                               "Toolbar"}));
-        QCOMPARE(view->favourites().FavCount(), qint16(3));
-        QCOMPARE(view->menus().MnuFav[5]->data().toString(),
+        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(3));
+        QCOMPARE(viewMenus(*view).MnuFav[5]->data().toString(),
                  QStringLiteral("/media/d/WORK/TOOLBAR"));
 
         view->SaveAllFav();
@@ -270,23 +272,23 @@ private slots:
         QDir(dir.path()).mkpath(QStringLiteral("my icons"));
         QDir(dir.path()).mkpath(QStringLiteral("My Icons"));
         const auto view = openViewer();
-        view->controls().Dir1->setPath(dir.filePath(QStringLiteral("my icons")));
+        viewControls(*view).Dir1->setPath(dir.filePath(QStringLiteral("my icons")));
         QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
-        view->menus().MnuFav[FavItem::AddFolder]->trigger();  // the same folder again: nothing
-        QCOMPARE(view->favourites().FavCount(), qint16(1));
-        QCOMPARE(view->menus().MnuFav[3]->text(), QStringLiteral("My icons"));
+        viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();  // the same folder again: nothing
+        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(1));
+        QCOMPARE(viewMenus(*view).MnuFav[3]->text(), QStringLiteral("My icons"));
 
-        view->controls().Dir1->setPath(dir.filePath(QStringLiteral("My Icons")));
-        view->menus()
+        viewControls(*view).Dir1->setPath(dir.filePath(QStringLiteral("My Icons")));
+        viewMenus(*view)
             .MnuFav[FavItem::AddFolder]
             ->trigger();  // differs only in case: a second entry
-        QCOMPARE(view->favourites().FavCount(), qint16(2));
-        QCOMPARE(view->menus().MnuFav[4]->data().toString(),
+        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(2));
+        QCOMPARE(viewMenus(*view).MnuFav[4]->data().toString(),
                  QDir::cleanPath(dir.filePath(QStringLiteral("My Icons"))));
 
-        view->controls().Dir1->setPath(QStringLiteral("/"));
-        view->menus().MnuFav[FavItem::AddFolder]->trigger();
-        QCOMPARE(view->menus().MnuFav[5]->text(), QStringLiteral("/"));
+        viewControls(*view).Dir1->setPath(QStringLiteral("/"));
+        viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();
+        QCOMPARE(viewMenus(*view).MnuFav[5]->text(), QStringLiteral("/"));
 
         // Added entries reach the store when the viewer saves.
         QCOMPARE(stored(QStringLiteral("Fav0"), schema::Favourit), QString());
@@ -298,9 +300,9 @@ private slots:
         // Restoring rebuilds the entries from the store, replacing the old ones.
         Reg().DelSection(schema::Favourit);
         view->RestoreFav();
-        QCOMPARE(view->favourites().FavCount(), qint16(0));
-        view->menus().MnuFav[FavItem::AddFolder]->trigger();
-        QCOMPARE(view->menus().MnuFav[3]->text(), QStringLiteral("/"));
+        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(0));
+        viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();
+        QCOMPARE(viewMenus(*view).MnuFav[3]->text(), QStringLiteral("/"));
     }
 
     void choosingAFavouriteOpensItsFolder() {
@@ -309,9 +311,9 @@ private slots:
         store(QStringLiteral("Fav0"), m_pictures.path(), schema::Favourit);
         store(QStringLiteral("Fav1"), dir.filePath(QStringLiteral("Deleted")), schema::Favourit);
         const auto view = openViewer();
-        view->menus().MnuFav[3]->trigger();
-        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
-        QCOMPARE(view->controls().File1->listCount(), 3);
+        viewMenus(*view).MnuFav[3]->trigger();
+        QCOMPARE(viewControls(*view).Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(viewControls(*view).File1->listCount(), 3);
 
         QString title, text;
         whenModalShown([&](QWidget &box) {
@@ -319,15 +321,15 @@ private slots:
             text = static_cast<QMessageBox &>(box).text();
             static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
-        view->menus().MnuFav[4]->trigger();
+        viewMenus(*view).MnuFav[4]->trigger();
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(text, QStringLiteral("Directory not found"));
-        QCOMPARE(view->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(viewControls(*view).Dir1->path(), QDir::cleanPath(m_pictures.path()));
     }
 
     void showFavFoldersTicks() {
         const auto view = openViewer();
-        QAction *show = view->menus().MnuFav[FavItem::ShowFolders];
+        QAction *show = viewMenus(*view).MnuFav[FavItem::ShowFolders];
         show->trigger();
         QVERIFY(show->isChecked());
         show->trigger();
@@ -339,12 +341,12 @@ private slots:
         {
             const auto view = openViewer();
             view->setIconPath(m_pictures.path());
-            view->menus().MnuFile1[ViewTypeItem::Bitmaps]->trigger();
-            view->controls().File1->setListIndex(1);
-            view->menus().MnuZoom[4]->trigger();
-            view->pen().setColour(0x0000FF);
-            view->pen().setWidthValue(7);
-            view->menus().MnuFav[FavItem::AddFolder]->trigger();
+            viewMenus(*view).MnuFile1[ViewTypeItem::Bitmaps]->trigger();
+            viewControls(*view).File1->setListIndex(1);
+            viewMenus(*view).MnuZoom[4]->trigger();
+            penControl(*view).setColour(0x0000FF);
+            penControl(*view).setWidthValue(7);
+            viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();
             // Places are the client area's: the frame is the window manager's.
             view->setGeometry(QRect(QPoint(120, 140), view->size()));
             view->close();  // the viewer's close saves everything
@@ -361,14 +363,14 @@ private slots:
 
         const auto again = openViewer();
         QCOMPARE(again->geometry().topLeft(), QPoint(120, 140));
-        QCOMPARE(again->controls().Dir1->path(), QDir::cleanPath(m_pictures.path()));
+        QCOMPARE(viewControls(*again).Dir1->path(), QDir::cleanPath(m_pictures.path()));
         QCOMPARE(tickedViewTypes(*again), QStringList{QStringLiteral("&Bitmap Files")});
         QCOMPARE(tickedZooms(*again), QStringList{QStringLiteral("400%")});
-        QCOMPARE(again->pen().colour(), 0x0000FF);
-        QCOMPARE(again->pen().width(), qint16(7));
+        QCOMPARE(penControl(*again).colour(), 0x0000FF);
+        QCOMPARE(penControl(*again).width(), qint16(7));
         QCOMPARE(again->IconPath(), m_pictures.filePath(QStringLiteral("c.dib")));
-        QCOMPARE(again->favourites().FavCount(), qint16(1));
-        QCOMPARE(again->panelText(2), QStringLiteral("128 \u00d7 128"));
+        QCOMPARE(favouritesMenu(*again).FavCount(), qint16(1));
+        QCOMPARE(panelText(*again, 2), QStringLiteral("128 \u00d7 128"));
     }
 
     void closingWritesTheFileOnce() {
@@ -377,7 +379,7 @@ private slots:
             favourites << m_pictures.path() + QStringLiteral("/%1").arg(k);
         QVERIFY(writeNumberedList(Reg(), schema::Favourit, QStringLiteral("Fav"), favourites));
         const auto view = openViewer();
-        view->pen().setWidthValue(9);
+        penControl(*view).setWidthValue(9);
         QCoreApplication::processEvents();
         const int before = m_disk.calls(FileStep::Rename);
 
@@ -409,7 +411,7 @@ private slots:
         });
 
         const auto view = openViewer();
-        view->pen().setWidthValue(9);
+        penControl(*view).setWidthValue(9);
         QVERIFY(view->close());
         QVERIFY(!view->isVisible());
         QVERIFY(file.open(QIODevice::ReadOnly));

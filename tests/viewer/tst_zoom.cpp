@@ -15,9 +15,11 @@
 #include "support/encoders.h"
 #include "support/guitest.h"
 #include "support/pixelchecks.h"
+#include "support/viewerparts.h"
 #include "support/viewerpictures.h"
 #include "support/viewersession.h"
 #include "viewer/frmview.h"
+#include "viewer/shownpicture.h"
 #include "viewer/zoom.h"
 
 using namespace pictavo;
@@ -29,7 +31,7 @@ const QRgb White = qRgb(255, 255, 255);
 
 QList<int> tickedZoomEntries(FrmView &view) {
     QList<int> ticked;
-    const ActionArray &items = view.menus().MnuZoom;
+    const ActionArray items = viewMenus(view).MnuZoom;
     for (auto it = items.items().cbegin(); it != items.items().cend(); ++it)
         if (it.value()->isChecked()) ticked.append(it.key());
     return ticked;
@@ -86,23 +88,23 @@ private slots:
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(file));
         const int before = (entry + 3) % 6;
-        view.menus().MnuZoom[before]->trigger();
+        viewMenus(view).MnuZoom[before]->trigger();
         QCOMPARE(tickedZoomEntries(view), QList<int>{before});
 
-        view.menus().MnuZoom[entry]->trigger();
+        viewMenus(view).MnuZoom[entry]->trigger();
         QCOMPARE(tickedZoomEntries(view), QList<int>{entry});
-        QCOMPARE(view.zoom().zoomIndex(), QString::number(entry));
+        QCOMPARE(zoomControl(view).zoomIndex(), QString::number(entry));
         QCOMPARE(view.Zoomval(), factor);
-        QCOMPARE(view.controls().Image1.width, side * 15);
-        QCOMPARE(view.controls().Image1.height, side * 15);
-        QCOMPARE(view.panelText(2), sizeText(side));
-        QCOMPARE(view.panelText(3), view.menus().MnuZoom[entry]->text());
+        QCOMPARE(shownPicture(view).width(), side * 15);
+        QCOMPARE(shownPicture(view).height(), side * 15);
+        QCOMPARE(panelText(view, 2), sizeText(side));
+        QCOMPARE(panelText(view, 3), viewMenus(view).MnuZoom[entry]->text());
         QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, side, side));
         QCOMPARE(viewPixel(view, side / 2, side / 2), colour.rgb());
         QCOMPARE(viewPixel(view, side - 1, side - 1), colour.rgb());
 
         // Choosing the ticked entry again keeps it ticked.
-        view.menus().MnuZoom[entry]->trigger();
+        viewMenus(view).MnuZoom[entry]->trigger();
         QCOMPARE(tickedZoomEntries(view), QList<int>{entry});
     }
 
@@ -127,14 +129,14 @@ private slots:
         QFETCH(int, side);
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
-        view.menus().MnuZoom[1]->trigger();
+        viewMenus(view).MnuZoom[1]->trigger();
 
         view.ZoomIcon(text);
         QCOMPARE(view.Zoomval(), factor);
-        QCOMPARE(view.controls().Image1.width, side * 15);
-        QCOMPARE(view.panelText(2), sizeText(side));
-        QCOMPARE(view.panelText(3), text);
-        const QSize viewSize = view.controls().Picture1->image().size();
+        QCOMPARE(shownPicture(view).width(), side * 15);
+        QCOMPARE(panelText(view, 2), sizeText(side));
+        QCOMPARE(panelText(view, 3), text);
+        const QSize viewSize = viewControls(view).Picture1->image().size();
         const QRect expected = QRect(0, 0, side, side) & QRect(QPoint(0, 0), viewSize);
         QCOMPARE(inkBounds(viewImage(view)), expected);
         QCOMPARE(tickedZoomEntries(view), QList<int>{1});  // only the menu moves the tick
@@ -143,14 +145,14 @@ private slots:
     void zoomErasesPenStrokes() {
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
-        view.menus().MnuZoom[1]->trigger();
+        viewMenus(view).MnuZoom[1]->trigger();
         {
-            QPainter stroke(&view.controls().Picture1->image());
+            QPainter stroke(&viewControls(view).Picture1->image());
             stroke.setPen(QPen(Qt::black, 3));
             stroke.drawLine(100, 100, 200, 200);
         }
         QCOMPARE(viewPixel(view, 150, 150), qRgb(0, 0, 0));
-        view.menus().MnuZoom[2]->trigger();
+        viewMenus(view).MnuZoom[2]->trigger();
         QCOMPARE(viewPixel(view, 150, 150), White);
         QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 64, 64));
     }
@@ -158,16 +160,16 @@ private slots:
     void shortcutsChooseTheirEntries() {
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red)));
-        view.menus().MnuZoom[3]->trigger();
+        viewMenus(view).MnuZoom[3]->trigger();
 
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(tickedZoomEntries(view), QList<int>{1});
-        QCOMPARE(view.panelText(3), QStringLiteral("100%"));
+        QCOMPARE(panelText(view, 3), QStringLiteral("100%"));
         QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 32, 32));
 
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(tickedZoomEntries(view), QList<int>{5});
-        QCOMPARE(view.panelText(3), QStringLiteral("800%"));
+        QCOMPARE(panelText(view, 3), QStringLiteral("800%"));
         QCOMPARE(view.Zoomval(), 8);
         QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, 256, 256));
     }
@@ -182,18 +184,18 @@ private slots:
         QFETCH(int, panel);
         QFETCH(bool, popsUp);
         FrmView &view = *m_view;
-        QMenu *zoomMenu = view.menus().zoomMenu;
+        QMenu *zoomMenu = viewMenus(view).zoomMenu;
         QVERIFY(!zoomMenu->isVisible());
-        StatusPanel *clicked = view.controls().SBar1->panel(panel);
+        StatusPanel *clicked = viewControls(view).SBar1->panel(panel);
         QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
         QCOMPARE(zoomMenu->isVisible(), popsUp);
         if (!popsUp) return;
         QCOMPARE(zoomMenu->actions().size(), 6);
         // A choice there is a zoom menu click.
-        view.menus().MnuZoom[2]->trigger();
+        viewMenus(view).MnuZoom[2]->trigger();
         zoomMenu->hide();
         QCOMPARE(tickedZoomEntries(view), QList<int>{2});
-        QCOMPARE(view.panelText(3), QStringLiteral("200%"));
+        QCOMPARE(panelText(view, 3), QStringLiteral("200%"));
     }
 };
 

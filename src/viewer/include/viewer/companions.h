@@ -10,6 +10,9 @@ class QAction;
 
 namespace pictavo {
 
+// The companions that close themselves, whose menu tick then goes.
+enum class Companion { Browser, Organizer };
+
 class CompanionWindows : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,8 @@ public:
     // A checkable item flips its own tick before this runs; the window follows the tick.
     void browserTicked();
     void organizerTicked();
+    // The user closed the window: its menu item loses its tick.
+    void windowClosed(Companion which);
     // The viewer was minimised or restored.
     void viewerStateChanged(Qt::WindowStates state);
 

@@ -3,7 +3,7 @@
 // the editor.
 #pragma once
 
-#include <QCoreApplication>
+#include <QObject>
 #include <QString>
 
 #include "files/filewriter.h"
@@ -14,9 +14,8 @@ namespace pictavo {
 
 class DrawingSurface;
 
-class FileCommands {
-    Q_DECLARE_TR_FUNCTIONS(pictavo::FileCommands)
-
+class FileCommands : public QObject {
+    Q_OBJECT
 public:
     // Dialogs and messages open over the window; the view is what is saved and copied.
     FileCommands(QWidget &window, const DrawingSurface &view) : m_window(window), m_view(view) {}

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 // FrmView: the main window. It owns the controls and wires each to the collaborator for its
-// concern; its public members are what other windows use.
+// concern; its public members and signals are what the program and other windows use.
 #pragma once
 
 #include <QMainWindow>
 #include <memory>
 
 #include "picture/picture.h"
+#include "viewer/companions.h"
 #include "viewer/viewcontrols.h"
 
 namespace pictavo {
 
-class CompanionWindows;
 class FavouritesMenu;
 class FileCommands;
 class PenControl;
 class ProgressiveRenderer;
+class ShownPicture;
 class SlideShowControl;
 class ViewNavigation;
 class ViewSettings;
@@ -35,33 +36,31 @@ public:
     QString IconPath() const;
     void setIconPath(const QString &path);
     void ImageRefresh();
-    const Picture &ShowedIcon() const { return m_controls.Image1.picture; }
+    const Picture &ShowedIcon() const;
     void setShowedIcon(const Picture &picture);
     void ShowImage(int index);
     void SetSpeedbar(const QString &state);
     void setStatusbar(const QString &text);
-    // The file's name in the caption and why it is not shown in the name panel.
-    void showRefusal(const QString &name, const QString &reason);
     void ZoomIcon(const QString &zoomValue);
     qint16 Zoomval() const;
 
-    // For the program, which opens the companion windows, and for tests that look at what a
-    // user sees.
-    ViewControls &controls() { return m_controls; }
-    ViewMenus &menus() { return m_menus; }
-    QString panelText(int number) const;
-    void setPanelText(int number, const QString &text);
-    ViewNavigation &navigation() { return *m_navigation; }
-    ZoomControl &zoom() { return *m_zoom; }
-    CompanionWindows &companions() { return *m_companions; }
-    SlideShowControl &slideShow() { return *m_slideShow; }
-    PenControl &pen() { return *m_pen; }
-    FavouritesMenu &favourites() { return *m_favourites; }
-    FileCommands &fileCommands() { return *m_fileCommands; }
+    // What the program asks beyond the design: a path from the command line (false when
+    // nothing is there), a companion the user closed, and the companions the options open at
+    // start-up.
+    bool openPath(const QString &path);
+    void companionClosed(Companion which);
+    void showCompanionsAtStartUp();
 
 signals:
     // A new picture is shown (the actual-size window follows it while open).
     void showedIconChanged(const Picture &picture);
+    // The companion windows' ticks changed, or the viewer was minimised or restored: the
+    // program shows or hides them.
+    void actualSizeRequested(bool visible);
+    void browserRequested(bool visible);
+    void organizerRequested(bool visible);
+    // A folder became a favourite from the menu; the store is not yet written.
+    void favouriteAdded();
     void optionsRequested();
     void aboutBoxRequested();
     // The viewer is closing: the windows it opened go with it.
@@ -81,9 +80,15 @@ private:
     void MnuEditClick(int index);
     void MnuViewClick(int index);
     void MnuFileClick(int index);
+    void showPicture(const Picture &picture);
+    // The file's name in the caption and why it is not shown in the name panel.
+    void showRefusal(const QString &name, const QString &reason);
+    void setPanelText(int number, const QString &text);
 
     ViewControls m_controls;
     ViewMenus m_menus;
+    // Children, so the program's tests find them, and deleted before the controls they use.
+    std::unique_ptr<ShownPicture> m_shown;
     std::unique_ptr<ViewNavigation> m_navigation;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<ZoomControl> m_zoom;

@@ -27,6 +27,9 @@ public:
     void setIconPath(const QString &path);
     // Opens a folder and shows the named file of it alone: no other file is decoded.
     void openNamedFile(const QString &folder, const QString &name);
+    // Opens a picture (under the first view type that lists it) or a folder, as named on the
+    // command line. False when nothing is there.
+    bool openPath(const QString &path);
     // Remembers the path without opening anything.
     void rememberIconPath(const QString &path) { m_iconPath = path; }
     // Opens a folder in the three lists (a favourite, a stored folder).

@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "controls/actionarray.h"
-#include "picture/picture.h"
 
 class QAction;
 class QMenu;
@@ -52,24 +51,17 @@ enum class MainMenu { File = 0, Edit = 1, View = 3, Options = 5, Favourit = 7, H
 enum class Toolbar1Button { Previous = 1, Next = 2, SlideShow = 4, Pen = 6, Clear = 7 };
 enum class Toolbar2Button { ActualSize = 1 };
 
-// The hidden holder of the current picture and the size, in twips, at which it is painted.
-struct PictureHolder {
-    Picture picture;
-    int width = 3840;
-    int height = 3840;
-};
-
 struct ViewMenus {
-    ActionArray MnuMain;
-    ActionArray MnuFile;
-    ActionArray MnuFile1;
-    ActionArray MnuEdit;
-    ActionArray MnuWidth;
-    ActionArray MnuView;
-    ActionArray MnuZoom;
-    ActionArray MnuOpt;
-    ActionArray MnuFav;
-    ActionArray MnuHelp;
+    ActionArray MnuMain{QStringLiteral("MnuMain")};
+    ActionArray MnuFile{QStringLiteral("MnuFile")};
+    ActionArray MnuFile1{QStringLiteral("MnuFile1")};
+    ActionArray MnuEdit{QStringLiteral("MnuEdit")};
+    ActionArray MnuWidth{QStringLiteral("MnuWidth")};
+    ActionArray MnuView{QStringLiteral("MnuView")};
+    ActionArray MnuZoom{QStringLiteral("MnuZoom")};
+    ActionArray MnuOpt{QStringLiteral("MnuOpt")};
+    ActionArray MnuFav{QStringLiteral("MnuFav")};
+    ActionArray MnuHelp{QStringLiteral("MnuHelp")};
     QMenu *favouritMenu = nullptr;
     QMenu *zoomMenu = nullptr;
 };
@@ -85,16 +77,17 @@ struct ViewControls {
     DrawingSurface *Picture1 = nullptr;  // the view
     std::array<QFrame *, 2> Line2 = {};  // the etched rule under the menu bar
     QToolBar *Toolbar2 = nullptr;
-    ActionArray Toolbar2Buttons;  // numbered from 1
+    ActionArray Toolbar2Buttons{QStringLiteral("Toolbar2Buttons")};  // numbered from 1
     SpinButton *Spin2 = nullptr;
     QToolBar *Toolbar1 = nullptr;
-    ActionArray Toolbar1Buttons;  // numbered from 1, separators included
+    // Numbered from 1, separators included.
+    ActionArray Toolbar1Buttons{QStringLiteral("Toolbar1Buttons")};
     SpinButton *Spin1 = nullptr;
     PanelStatusBar *SBar1 = nullptr;
-    PictureHolder Image1;
 };
 
-// Builds the controls inside the client area.
+// Builds the controls inside the client area, each named as the design calls it ("File1",
+// "Shape1(3)").
 ViewControls buildViewControls(QWidget &client);
 // Builds the menu bar's menus and items.
 ViewMenus buildViewMenus(QMenuBar &menuBar);

@@ -9,16 +9,16 @@ namespace pictavo {
 
 class FavouritesMenu;
 class PenControl;
+class ShownPicture;
 class SlideShowControl;
 class ViewNavigation;
 class ZoomControl;
-struct PictureHolder;
 
 class ViewSettings {
 public:
     struct Parts {
         QWidget &window;  // its position
-        PictureHolder &holder;
+        ShownPicture &shown;
         ViewNavigation &navigation;
         ZoomControl &zoom;
         PenControl &pen;

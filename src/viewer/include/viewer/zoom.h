@@ -9,11 +9,13 @@
 
 namespace pictavo {
 
+class ShownPicture;
+
 class ZoomControl : public QObject {
     Q_OBJECT
 public:
-    // The zoom sets the holder's painted size and ticks the zoom menu's items.
-    ZoomControl(PictureHolder &holder, const ActionArray &zoomItems, QMenu &zoomMenu);
+    // The zoom sets the picture's painted size and ticks the zoom menu's items.
+    ZoomControl(ShownPicture &shown, const ActionArray &zoomItems, QMenu &zoomMenu);
 
     // Sizes the picture at the zoom the text starts with ("200%") and reports it.
     void ZoomIcon(const QString &zoomValue);
@@ -33,13 +35,11 @@ public:
     static constexpr int ZoomPanel = 3;
 
 signals:
-    // The painted size changed: the view paints again.
-    void resized();
     void sizeShown(const QString &text);  // panel 2
     void zoomShown(const QString &text);  // panel 3
 
 private:
-    PictureHolder &m_holder;
+    ShownPicture &m_shown;
     const ActionArray &m_items;
     QMenu &m_menu;
     QString m_zoomIndex;
