@@ -72,7 +72,7 @@ FrmView::FrmView(QWidget *parent)
                                                      *m.MnuEdit[EditItem::SlideShow],
                                                      *c.Toolbar1Buttons[Toolbar1Button::SlideShow]);
     m_pen = std::make_unique<PenControl>(*c.Picture1, *c.Pic2, *m.MnuEdit[EditItem::Pen],
-                                         *c.Toolbar1Buttons[Toolbar1Button::Pen], m.MnuWidth);
+                                         *c.Toolbar1Buttons[Toolbar1Button::Pen]);
     m_favourites = std::make_unique<FavouritesMenu>(*m.favouritMenu, m.MnuFav, *this);
     m_settings = std::make_unique<ViewSettings>(ViewSettings::Parts{
         *this, *m_shown, *m_navigation, *m_zoom, *m_pen, *m_slideShow, *m_favourites});

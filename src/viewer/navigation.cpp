@@ -9,14 +9,14 @@
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
 #include "controls/folderlist.h"
-#include "settings/conversions.h"
 
 namespace pictavo {
 
 namespace {
 // The view types in the order a picture looks for one that lists it: all pictures last,
 // so the user keeps the narrow list the picture belongs to.
-constexpr int ViewTypeOrder[] = {2, 3, 4, 0};
+constexpr ViewTypeItem ViewTypeOrder[] = {ViewTypeItem::Icons, ViewTypeItem::Bitmaps,
+                                          ViewTypeItem::Metafiles, ViewTypeItem::All};
 }  // namespace
 
 ViewNavigation::ViewNavigation(DriveList &drive, FolderList &folders, FileList &files,
@@ -29,7 +29,9 @@ ViewNavigation::ViewNavigation(DriveList &drive, FolderList &folders, FileList &
     types[int(ViewTypeItem::Icons)] = QStringLiteral("*.Ico;*.Cur");
     types[int(ViewTypeItem::Bitmaps)] = QStringLiteral("*.Bmp;*.Dib");
     types[int(ViewTypeItem::Metafiles)] = QStringLiteral("*.Emf;*.Wmf");
-    types[int(ViewTypeItem::All)] = types[2] + u';' + types[3] + u';' + types[4];
+    types[int(ViewTypeItem::All)] = types[int(ViewTypeItem::Icons)] + u';' +
+                                    types[int(ViewTypeItem::Bitmaps)] + u';' +
+                                    types[int(ViewTypeItem::Metafiles)];
 }
 
 void ViewNavigation::Drive1Change() {
@@ -91,12 +93,12 @@ bool ViewNavigation::openPath(const QString &path) {
     }
     const QString name = info.fileName();
     // Decided from the name: the folder is listed once, under the view type chosen.
-    for (int type : ViewTypeOrder) {
+    for (ViewTypeItem type : ViewTypeOrder) {
         if (!info.isFile() || !listsName(pattern(type), name)) continue;
         if (!listsName(m_files.pattern(), name)) {
             // Emptied first, so the view type chosen lists no folder but the picture's.
             m_files.setPath(QString());
-            MnuFile1Click(type);
+            MnuFile1Click(int(type));
         }
         openNamedFile(folder, name);
         return true;
@@ -141,19 +143,18 @@ QString ViewNavigation::selectedName() const {
 }
 
 void ViewNavigation::MnuFile1Click(int index) {
-    if (const auto current = toInt16(m_showType); current && m_viewTypes.contains(*current))
-        m_viewTypes[*current]->setChecked(false);
-    if (!m_viewTypes.contains(index)) return;
-    m_viewTypes[index]->setChecked(true);
-    m_files.setPattern(m_patterns[size_t(index)]);
-    m_showType = QString::number(index);
+    const std::optional<ViewTypeItem> chosen = viewTypeAt(index);
+    if (!chosen || !m_viewTypes.contains(index)) return;
+    m_viewTypes[m_showType]->setChecked(false);
+    m_viewTypes[*chosen]->setChecked(true);
+    m_files.setPattern(pattern(*chosen));
+    m_showType = *chosen;
 }
 
 void ViewNavigation::applyShowType() {
     m_viewTypes[ViewTypeItem::All]->setChecked(false);
-    const qint16 type = toInt16(m_showType).value_or(0);
-    m_viewTypes[type]->setChecked(true);
-    m_files.setPattern(m_patterns[size_t(type)]);
+    m_viewTypes[m_showType]->setChecked(true);
+    m_files.setPattern(pattern(m_showType));
 }
 
 void ViewNavigation::step(int step) {

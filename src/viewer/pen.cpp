@@ -21,12 +21,8 @@ qint32 bgrFromColour(const QColor &colour) {
 }
 
 PenControl::PenControl(DrawingSurface &board, DrawingSurface &sample, QAction &menuTick,
-                       QAction &button, const ActionArray &widthItems)
-    : m_board(board),
-      m_sample(sample),
-      m_menuTick(menuTick),
-      m_button(button),
-      m_widthItems(widthItems) {}
+                       QAction &button)
+    : m_board(board), m_sample(sample), m_menuTick(menuTick), m_button(button) {}
 
 QPen PenControl::pen() const {
     return QPen(colourFromBgr(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -95,11 +91,16 @@ void PenControl::MnuWidthClick(int index) {
             Spin1Down();
             break;
         case WidthItem::OnePixel:
+            setWidth(1);
+            break;
         case WidthItem::TwoPixels:
+            setWidth(2);
+            break;
         case WidthItem::FourPixels:
+            setWidth(4);
+            break;
         case WidthItem::EightPixels:
-            // The width is the number the entry's caption starts with ("8 Pixel").
-            setWidth(m_widthItems[index]->text().at(0).digitValue());
+            setWidth(8);
             break;
         default:
             break;

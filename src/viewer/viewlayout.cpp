@@ -268,9 +268,11 @@ ViewMenus buildViewMenus(QMenuBar &bar) {
     m.zoomMenu = view->addMenu(Text::tr("&Zoom Size"));
     m.zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
     m.MnuView.insert(int(ViewItem::ZoomSize), m.zoomMenu->menuAction());
-    fill(m.zoomMenu, m.MnuZoom,
-         {{0, "50%"}, {1, "100%"}, {2, "200%"}, {3, "300%"}, {4, "400%"}, {5, "800%"}});
-    for (QAction *item : std::as_const(m.MnuZoom)) item->setCheckable(true);
+    for (size_t i = 0; i < ZoomPercents.size(); ++i) {
+        QAction *item = m.zoomMenu->addAction(zoomCaption(ZoomItem(i)));
+        item->setCheckable(true);
+        m.MnuZoom.insert(int(i), item);
+    }
     fill(view, m.MnuView,
          {{3, "-"},
           {4, QT_TRANSLATE_NOOP("pictavo::FrmView", "&Next Icon")},

@@ -21,17 +21,18 @@ namespace pictavo {
 
 namespace {
 
-constexpr int LastZoomEntry = int(ZoomItem::Eightfold);
-
-bool isViewType(int index) {
-    return index == 0 || (index >= 2 && index <= 4);
+// A stored speed box, or nothing.
+std::optional<qint16> storedBox(const QString &text) {
+    const std::optional<qint16> index = toInt16(text);
+    if (!index || *index < 0 || *index > SlideShowControl::LastBox) return std::nullopt;
+    return index;
 }
 
-// A stored index the menus know, or nothing.
-std::optional<qint16> storedIndex(const QString &text, int last, bool (*valid)(int) = nullptr) {
+// A stored menu index, typed by the menu it indexes, or nothing.
+template <typename Item>
+std::optional<Item> storedItem(const QString &text, std::optional<Item> (*itemAt)(int)) {
     const std::optional<qint16> index = toInt16(text);
-    if (!index || *index < 0 || *index > last || (valid && !valid(*index))) return std::nullopt;
-    return index;
+    return index ? itemAt(*index) : std::nullopt;
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ void ViewSettings::GetAll() {
     const Parts &p = m_parts;
     CReg &reg = Reg();
 
-    p.navigation.setShowType(QStringLiteral("0"));
+    p.navigation.setShowType(ViewTypeItem::All);
     p.pen.setColour(0);
     p.pen.setWidthValue(3);
     p.navigation.openProgramFolder();
@@ -50,22 +51,22 @@ void ViewSettings::GetAll() {
     // Values outside what the pen can be keep the defaults, as unreadable ones do.
     if (const auto colour = toInt32(reg.GetKey(schema::PenColor))) p.pen.setColour(*colour);
     if (const auto width = toInt16(reg.GetKey(schema::PenWidth))) p.pen.setWidthValue(*width);
-    const std::optional<qint16> zoom = storedIndex(reg.GetKey(schema::ZoomVal), LastZoomEntry);
+    const std::optional<ZoomItem> zoom = storedItem(reg.GetKey(schema::ZoomVal), zoomItemAt);
     const QString speed = reg.GetKey(schema::Speed);
     const QString dir = reg.GetKey(schema::Dir);
     const QString file = reg.GetKey(schema::File);
-    const QString showType = reg.GetKey(schema::ShowType);
+    const std::optional<ViewTypeItem> showType =
+        storedItem(reg.GetKey(schema::ShowType), viewTypeAt);
 
     if (!dir.isEmpty()) p.navigation.openStoredFolder(dir);
     p.navigation.rememberIconPath(JoinPath(dir, file));
-    if (storedIndex(showType, 4, isViewType)) p.navigation.setShowType(showType.trimmed());
+    if (showType) p.navigation.setShowType(*showType);
     p.favourites.RestoreFav();
 
     p.pen.applyPen();
     if (const Picture::Loaded loaded = Picture::fromFile(p.navigation.IconPath()); loaded.ok())
         p.shown.hold(loaded.picture);
-    if (const auto box = storedIndex(speed, SlideShowControl::LastBox))
-        p.slideShow.applySpeed(*box);
+    if (const auto box = storedBox(speed)) p.slideShow.applySpeed(*box);
     if (zoom) p.zoom.restoreZoom(*zoom);
     p.zoom.reportSize();
     p.navigation.applyShowType();
@@ -82,15 +83,17 @@ bool ViewSettings::SaveAll() {
     CReg &reg = Reg();
     reg.setSection(schema::StartUp);
     const std::optional<qint16> speed = p.slideShow.speedIndex();
-    const bool written = reg.SaveKey(schema::PenColor, qint64(p.pen.colour())) &&
-                         reg.SaveKey(schema::PenWidth, int(p.pen.width())) &&
-                         reg.SaveKey(schema::ZoomVal, p.zoom.zoomIndex()) &&
-                         reg.SaveKey(schema::Speed, speed ? QString::number(*speed) : QString()) &&
-                         reg.SaveKey(schema::File, p.navigation.selectedName()) &&
-                         reg.SaveKey(schema::Dir, p.navigation.folder()) &&
-                         reg.SaveKey(schema::ShowType, p.navigation.showType()) &&
-                         reg.SaveKey(schema::Left, pixelsToTwips(p.window.geometry().x())) &&
-                         reg.SaveKey(schema::Top, pixelsToTwips(p.window.geometry().y()));
+    const std::optional<ZoomItem> zoom = p.zoom.zoomItem();
+    const bool written =
+        reg.SaveKey(schema::PenColor, qint64(p.pen.colour())) &&
+        reg.SaveKey(schema::PenWidth, int(p.pen.width())) &&
+        reg.SaveKey(schema::ZoomVal, zoom ? QString::number(int(*zoom)) : QString()) &&
+        reg.SaveKey(schema::Speed, speed ? QString::number(*speed) : QString()) &&
+        reg.SaveKey(schema::File, p.navigation.selectedName()) &&
+        reg.SaveKey(schema::Dir, p.navigation.folder()) &&
+        reg.SaveKey(schema::ShowType, int(p.navigation.showType())) &&
+        reg.SaveKey(schema::Left, pixelsToTwips(p.window.geometry().x())) &&
+        reg.SaveKey(schema::Top, pixelsToTwips(p.window.geometry().y()));
     return written && p.favourites.SaveAllFav();
 }
 

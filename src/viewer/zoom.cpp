@@ -48,19 +48,16 @@ QString ZoomControl::sizeText() const {
 }
 
 void ZoomControl::MnuZoomClick(int index) {
-    if (!m_items.contains(index)) return;
-    if (const auto ticked = toInt16(m_zoomIndex); ticked && m_items.contains(*ticked))
-        m_items[*ticked]->setChecked(false);
-    m_items[index]->setChecked(true);
-    m_zoomIndex = QString::number(index);
-    ZoomIcon(m_items[index]->text());
+    const std::optional<ZoomItem> chosen = zoomItemAt(index);
+    if (!chosen || !m_items.contains(index)) return;
+    if (m_zoomItem) m_items[*m_zoomItem]->setChecked(false);
+    restoreZoom(*chosen);
 }
 
-void ZoomControl::restoreZoom(qint16 index) {
-    if (!m_items.contains(index)) return;
-    m_zoomIndex = QString::number(index);
-    m_items[index]->setChecked(true);
-    ZoomIcon(m_items[index]->text());
+void ZoomControl::restoreZoom(ZoomItem item) {
+    m_zoomItem = item;
+    m_items[item]->setChecked(true);
+    ZoomIcon(zoomCaption(item));
 }
 
 void ZoomControl::SBar1PanelClick(int panel) {

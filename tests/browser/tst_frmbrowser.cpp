@@ -273,7 +273,7 @@ private slots:
         BrowserSlot *first = browser.Image1[0];
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(16, 16));
         // The slot keeps only its rendering; the viewer gets the picture of the slot's file.
-        QVERIFY(!shownPicture(*m_view).picture().isEmpty());
+        QVERIFY(!viewerPart<ShownPicture>(*m_view).picture().isEmpty());
         QCOMPARE(viewPixel(*m_view, 10, 10), first->rendered().pixel(16, 16));
         QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));
         QVERIFY(m_view->windowTitle().startsWith(QStringLiteral("Browser Icon [0]")));
@@ -282,7 +282,7 @@ private slots:
         clickButton(browser, FrmBrowser::NextButton);
         QTest::mouseClick(browser.Image1[0], Qt::LeftButton, {}, QPoint(16, 16));
         QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [7]"));
-        const Picture shown = shownPicture(*m_view).picture();
+        const Picture shown = viewerPart<ShownPicture>(*m_view).picture();
         clearOfTheViewer(browser);
         QTest::mouseMove(browser.Image1[2], QPoint(16, 16));
         QCOMPARE(frameAround(browser, 2), (FrameCorners{face(), face(), face()}));
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(frameAround(browser, 0), (FrameCorners{light(), light(), dark()}));
         QTest::mouseClick(browser.Image1[2], Qt::LeftButton, {}, QPoint(16, 16));
         QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [9]"));
-        QVERIFY(shownPicture(*m_view).picture() == shown);
+        QVERIFY(viewerPart<ShownPicture>(*m_view).picture() == shown);
     }
 
     // Seven 1 KB files of 5792 x 5792 pixels (128 MB each decoded) fill a page: the slots
@@ -539,10 +539,10 @@ private slots:
         storeFolders({iconFolder(QStringLiteral("icons"), 2)});
         FrmBrowser &browser = openBrowser();
         clearOfTheViewer(browser);
-        const Picture shown = shownPicture(*m_view).picture();
+        const Picture shown = viewerPart<ShownPicture>(*m_view).picture();
         const QString status = panelText(*m_view, 1);
         QTest::mouseClick(browser.Image1[1], button, {}, QPoint(16, 16));
-        QVERIFY(shownPicture(*m_view).picture() == shown);
+        QVERIFY(viewerPart<ShownPicture>(*m_view).picture() == shown);
         QCOMPARE(panelText(*m_view, 1), status);
         QTest::mouseClick(browser.Image1[1], Qt::LeftButton, {}, QPoint(16, 16));
         QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [1]"));
@@ -647,9 +647,9 @@ private slots:
         QCOMPARE(nameOf(&empty), QStringLiteral("Empty"));
         QVERIFY(marked.grab().toImage() != empty.grab().toImage());
         // It is empty all the same: a click hands nothing over.
-        const Picture shown = shownPicture(*m_view).picture();
+        const Picture shown = viewerPart<ShownPicture>(*m_view).picture();
         QTest::mouseClick(&marked, Qt::LeftButton, {}, QPoint(16, 16));
-        QVERIFY(shownPicture(*m_view).picture() == shown);
+        QVERIFY(viewerPart<ShownPicture>(*m_view).picture() == shown);
         QCOMPARE(panelText(*m_view, 1), QStringLiteral("Browser Icon [0]"));
     }
 

@@ -249,7 +249,7 @@ private slots:
         // The windows already open are left alone; the next start reads the choice.
         forms::discardIcon();
         FrmView &view = m_session->reopen();
-        companionWindows(view).showActualAtStartUp();
+        viewerPart<CompanionWindows>(view).showActualAtStartUp();
         QCOMPARE(forms::iconLoaded() && forms::Icon().isVisible(), actual);
         QCOMPARE(viewMenus(view).MnuView[0]->isChecked(), actual);
         options = openFromMenu();

@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(storedFavourites(), QStringList{"<->"});
         QCOMPARE(menuTexts(*m_view), menuWith({"-"}));
         QCOMPARE(shownMenu(*m_view), menuWith({"-"}));
-        QCOMPARE(favouritesMenu(*m_view).FavCount(), qint16(1));
+        QCOMPARE(viewerPart<FavouritesMenu>(*m_view).FavCount(), qint16(1));
         // Appended at the end, its path empty until the list is next read.
         QCOMPARE(rows(organizer), (QList<Row>{{"<Sparator Bar>", "", 1}}));
         clickRow(organizer, 0);
@@ -443,7 +443,7 @@ private slots:
         viewMenus(*m_view).MnuFav[0]->trigger();
         QCOMPARE(rows(organizer).size(), 1);
         QCOMPARE(storedFavourites(), QStringList{m_tools});
-        QCOMPARE(favouritesMenu(*m_view).FavCount(), qint16(2));
+        QCOMPARE(viewerPart<FavouritesMenu>(*m_view).FavCount(), qint16(2));
     }
 
     void minimiseHidesAndRestoreShowsWhenTicked() {
@@ -465,12 +465,12 @@ private slots:
         storeFavourites({m_icons});
         Reg().setSection(schema::StartUp);
         QVERIFY(Reg().SaveKey(schema::ShowFavorite, QStringLiteral("0")));
-        companionWindows(*m_view).showOrganizerAtStartUp();
+        viewerPart<CompanionWindows>(*m_view).showOrganizerAtStartUp();
         QVERIFY(!viewMenus(*m_view).MnuFav[1]->isChecked());
         QVERIFY(!forms::orgFavLoaded());
 
         Reg().DelSection(schema::StartUp);  // a first run: missing counts as on
-        companionWindows(*m_view).showOrganizerAtStartUp();
+        viewerPart<CompanionWindows>(*m_view).showOrganizerAtStartUp();
         QVERIFY(viewMenus(*m_view).MnuFav[1]->isChecked());
         QVERIFY(forms::OrgFav().isVisible());
         QCOMPARE(rows(forms::OrgFav()).size(), 1);

@@ -5,19 +5,8 @@
 
 #include <QString>
 
+#include "viewer/frmview.h"
 #include "viewer/viewcontrols.h"
-
-namespace pictavo {
-class CompanionWindows;
-class FavouritesMenu;
-class FileCommands;
-class FrmView;
-class PenControl;
-class ShownPicture;
-class SlideShowControl;
-class ViewNavigation;
-class ZoomControl;
-}  // namespace pictavo
 
 namespace pictavo::testsupport {
 
@@ -26,13 +15,16 @@ ViewMenus viewMenus(const FrmView &view);
 // The text of a status panel, numbered from 1.
 QString panelText(const FrmView &view, int number);
 
-ShownPicture &shownPicture(const FrmView &view);
-ViewNavigation &viewNavigation(const FrmView &view);
-ZoomControl &zoomControl(const FrmView &view);
-CompanionWindows &companionWindows(const FrmView &view);
-SlideShowControl &slideShowControl(const FrmView &view);
-PenControl &penControl(const FrmView &view);
-FavouritesMenu &favouritesMenu(const FrmView &view);
-FileCommands &fileCommands(const FrmView &view);
+// A part of the window by its type, and by its name where given: a collaborator
+// (ShownPicture, ZoomControl, PenControl...) or a control. A test that asks for one the window
+// lacks stops there.
+template <typename Part>
+Part &viewerPart(const FrmView &view, const QString &name = QString()) {
+    Part *found = view.findChild<Part *>(name);
+    if (!found)
+        qFatal("The viewer has no %s named \"%s\"", Part::staticMetaObject.className(),
+               qPrintable(name));
+    return *found;
+}
 
 }  // namespace pictavo::testsupport

@@ -79,10 +79,10 @@ private slots:
         zoom.MnuZoomClick(int(ZoomItem::Half));
         QVERIFY(items[ZoomItem::Half]->isChecked());
         QVERIFY(!items[ZoomItem::Double]->isChecked());
-        QCOMPARE(zoom.zoomIndex(), QStringLiteral("0"));
+        QCOMPARE(zoom.zoomItem(), ZoomItem::Half);
         QCOMPARE(holder.width(), 240);
         zoom.MnuZoomClick(9);  // no such item: nothing changes
-        QCOMPARE(zoom.zoomIndex(), QStringLiteral("0"));
+        QCOMPARE(zoom.zoomItem(), ZoomItem::Half);
     }
 
     void slideShowRunsItsTimerAndReportsTheSpeed() {
@@ -130,9 +130,7 @@ private slots:
         QObject owner;
         QAction *tick = checkable(&owner);
         QAction *button = checkable(&owner);
-        ActionArray widths;
-        widths.insert(int(WidthItem::EightPixels), new QAction(QStringLiteral("8 Pixel"), &owner));
-        PenControl pen(board, sample, *tick, *button, widths);
+        PenControl pen(board, sample, *tick, *button);
         pen.setColour(bgrFromColour(Qt::red));
 
         pen.viewMouseDown(QPointF(10, 50));
@@ -195,7 +193,7 @@ private slots:
 
         nav.MnuFile1Click(int(ViewTypeItem::Bitmaps));
         QCOMPARE(files->listCount(), 0);
-        QCOMPARE(nav.showType(), QStringLiteral("3"));
+        QCOMPARE(nav.showType(), ViewTypeItem::Bitmaps);
         QVERIFY(types[ViewTypeItem::Bitmaps]->isChecked());
     }
 

@@ -108,7 +108,7 @@ private slots:
         view.setShowedIcon(pictureFrom(solidIcon(Qt::blue, 24)));
         toggle();
         QCOMPARE(actualSizeState(view), Closed);
-        QVERIFY(icon.Image1->picture() == shownPicture(view).picture());
+        QVERIFY(icon.Image1->picture() == viewerPart<ShownPicture>(view).picture());
         QCOMPARE(icon.Image1->size(), QSize(26, 26));
     }
 
@@ -117,7 +117,7 @@ private slots:
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red, 16)));
         QVERIFY(!forms::iconLoaded() || forms::Icon().Image1->picture().isEmpty());
 
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         const Picture next = pictureFrom(solidBitmap(Qt::green, 40, 20));
         view.setShowedIcon(next);
         QVERIFY(forms::Icon().Image1->picture() == next);
@@ -130,17 +130,17 @@ private slots:
 
     void togglingKeepsTheWindowsPlace() {
         FrmView &view = *m_view;
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         FrmIcon &icon = forms::Icon();
         icon.setGeometry(QRect(QPoint(410, 220), icon.size()));
-        companionWindows(view).Toolbar2ButtonClick();
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         QCOMPARE(icon.geometry().topLeft(), QPoint(410, 220));
     }
 
     void minimiseHidesAndRestoreShowsTheTicked() {
         FrmView &view = *m_view;
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         QCOMPARE(actualSizeState(view), Open);
 
         view.showMinimized();
@@ -150,7 +150,7 @@ private slots:
         view.showNormal();
         QCOMPARE(actualSizeState(view), Open);
 
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         view.showMinimized();
         view.showNormal();
         QCOMPARE(actualSizeState(view), Closed);
@@ -161,7 +161,7 @@ private slots:
     void restoredWindowShowsTheCurrentPicture() {
         FrmView &view = *m_view;
         view.setShowedIcon(pictureFrom(solidIcon(Qt::red, 16)));
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         view.showMinimized();
         QVERIFY(!forms::Icon().isVisible());
         const Picture meanwhile = pictureFrom(solidBitmap(Qt::green, 40, 20));
@@ -200,14 +200,15 @@ private slots:
             QVERIFY(Reg().SaveKey(schema::ShowActual, stored));
         }
         FrmView &view = *m_view;
-        companionWindows(view).showActualAtStartUp();
+        viewerPart<CompanionWindows>(view).showActualAtStartUp();
         QCOMPARE(actualSizeState(view), opens ? Open : Closed);
-        if (opens) QVERIFY(forms::Icon().Image1->picture() == shownPicture(view).picture());
+        if (opens)
+            QVERIFY(forms::Icon().Image1->picture() == viewerPart<ShownPicture>(view).picture());
     }
 
     void closingTheViewerSavesTheWindowsPlace() {
         FrmView &view = *m_view;
-        companionWindows(view).Toolbar2ButtonClick();
+        viewerPart<CompanionWindows>(view).Toolbar2ButtonClick();
         forms::Icon().setGeometry(QRect(QPoint(200, 100), forms::Icon().size()));
         QVERIFY(view.close());
         QVERIFY(!forms::iconLoaded());

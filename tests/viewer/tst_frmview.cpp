@@ -163,7 +163,7 @@ private slots:
         QVERIFY(viewMenus(view).MnuFile1[ViewTypeItem::Bitmaps]->isChecked());
         QVERIFY(!viewMenus(view).MnuFile1[ViewTypeItem::All]->isChecked());
         QCOMPARE(panelText(view, 5), panel5);  // not updated until the next click
-        QCOMPARE(viewNavigation(view).showType(), QStringLiteral("3"));
+        QCOMPARE(viewerPart<ViewNavigation>(view).showType(), ViewTypeItem::Bitmaps);
 
         viewMenus(view).MnuFile1[ViewTypeItem::Icons]->trigger();
         QCOMPARE(viewControls(view).File1->listCount(), 2);
@@ -297,7 +297,7 @@ private slots:
             static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
         // The name as the save dialog hands it over; the dialog itself is covered above.
-        fileCommands(view).saveViewAsBitmapOrSay(target);
+        viewerPart<FileCommands>(view).saveViewAsBitmapOrSay(target);
 
         QCOMPARE(boxTitle, QStringLiteral("Convent"));
         QFile kept(target);
@@ -329,10 +329,10 @@ private slots:
         } else {
             writeFile(target, oldBitmap);
             disk.failAt(FileStep::Write, ENOSPC);
-            fileCommands(*m_view).setWriter(FileWriter(disk));
+            viewerPart<FileCommands>(*m_view).setWriter(FileWriter(disk));
         }
         const auto plainWriter =
-            qScopeGuard([&] { fileCommands(*m_view).setWriter(FileWriter()); });
+            qScopeGuard([&] { viewerPart<FileCommands>(*m_view).setWriter(FileWriter()); });
         writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red));
         m_view->setIconPath(dir.path());
 
@@ -341,7 +341,7 @@ private slots:
             boxText = static_cast<QMessageBox &>(box).text();
             static_cast<QMessageBox &>(box).button(QMessageBox::Ok)->click();
         });
-        fileCommands(*m_view).saveViewAsBitmapOrSay(target);
+        viewerPart<FileCommands>(*m_view).saveViewAsBitmapOrSay(target);
 
         QVERIFY2(boxText.contains(QString::fromLocal8Bit(std::generic_category().message(ENOSPC))),
                  qPrintable(boxText));

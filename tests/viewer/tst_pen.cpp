@@ -108,8 +108,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(QColor, colour);
         FrmView &view = *m_view;
-        penControl(view).setColour(bgrFromColour(colour));
-        penControl(view).setWidthValue(qint16(width));
+        viewerPart<PenControl>(view).setColour(bgrFromColour(colour));
+        viewerPart<PenControl>(view).setWidthValue(qint16(width));
         clickPenButton(view);
         DrawingSurface *board = viewControls(view).Picture1;
 
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(columnRun(image, 70, 80, 120, colour), width);
         QCOMPARE(QColor(image.pixel(70, 112)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(10, 150)), QColor(Qt::white));
-        QVERIFY(!penControl(view).drawing());
+        QVERIFY(!viewerPart<PenControl>(view).drawing());
     }
 
     // Start-up applies the stored pen to the sample before the window is first shown.
@@ -204,7 +204,7 @@ private slots:
             else
                 viewMenus(view).MnuWidth[widthEntry[step]]->trigger();
         }
-        QTEST(int(penControl(view).width()), "width");
+        QTEST(int(viewerPart<PenControl>(view).width()), "width");
         QTEST(sampleWidth(view, QColor(Qt::black)), "width");
         QVERIFY(!viewMenus(view).MnuWidth[WidthItem::EightPixels]->isChecked());
     }
@@ -220,7 +220,7 @@ private slots:
         });
         viewMenus(view).MnuEdit[EditItem::PenColour]->trigger();
         QCOMPARE(offered, QColor(Qt::black));
-        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
+        QCOMPARE(viewerPart<PenControl>(view).colour(), qint32(0xFF8000));
         QCOMPARE(sampleColour(view), QColor(0, 128, 255));
 
         // From the sample's double-click: black is refused, as is a cancel.
@@ -232,14 +232,14 @@ private slots:
         });
         QTest::mouseDClick(viewControls(view).Pic2, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(offered, QColor(0, 128, 255));
-        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
+        QCOMPARE(viewerPart<PenControl>(view).colour(), qint32(0xFF8000));
 
         whenModalShown([&](QWidget &dialog) {
             static_cast<QColorDialog &>(dialog).setCurrentColor(Qt::red);
             static_cast<QColorDialog &>(dialog).reject();
         });
         viewMenus(view).MnuEdit[EditItem::PenColour]->trigger();
-        QCOMPARE(penControl(view).colour(), qint32(0xFF8000));
+        QCOMPARE(viewerPart<PenControl>(view).colour(), qint32(0xFF8000));
         QCOMPARE(sampleColour(view), QColor(0, 128, 255));
     }
 
@@ -250,7 +250,7 @@ private slots:
         view.setIconPath(dir.path());
         DrawingSurface *board = viewControls(view).Picture1;
         const QImage clean = board->image();
-        penControl(view).setColour(bgrFromColour(Qt::red));
+        viewerPart<PenControl>(view).setColour(bgrFromColour(Qt::red));
         clickPenButton(view);
         stroke(board, {QPoint(10, 10), QPoint(200, 200)}, Qt::LeftButton);
         QVERIFY(board->image() != clean);
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::green)));
         FrmView &view = *m_view;
         view.setIconPath(dir.path());
-        penControl(view).setColour(bgrFromColour(Qt::blue));
+        viewerPart<PenControl>(view).setColour(bgrFromColour(Qt::blue));
         clickPenButton(view);
         DrawingSurface *board = viewControls(view).Picture1;
         stroke(board, {QPoint(5, 100), QPoint(250, 100)}, Qt::LeftButton);
@@ -309,7 +309,7 @@ private slots:
             QVERIFY(writeFile(path, solidIcon(Qt::green)));
             view.setIconPath(folder);
         } else {
-            viewNavigation(view).rememberIconPath(
+            viewerPart<ViewNavigation>(view).rememberIconPath(
                 QString());  // start-up may have joined an empty folder and name
         }
         QCOMPARE(view.IconPath(), path);

@@ -115,9 +115,9 @@ private slots:
         clickBar(view, boxMiddle(box));
         QTEST(barLetters(view), "bar");
         QTEST(viewControls(view).SlideShow->interval(), "interval");
-        QTEST(slideShowControl(view).interval(), "interval");
+        QTEST(viewerPart<SlideShowControl>(view).interval(), "interval");
         QTEST(panelText(view, 4), "panel");
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(box));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(box));
         QVERIFY(viewControls(view).SlideShow->isActive());
     }
 
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
         QCOMPARE(panelText(view, 4), QStringLiteral("000/Min"));
         QCOMPARE(viewControls(view).SlideShow->interval(), 100);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::nullopt);
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::nullopt);
     }
 
     // Hits are decided on the designed twips: pixel 13 is twip 195, inside both box 0
@@ -150,7 +150,7 @@ private slots:
         FrmView &view = *m_view;
         clickSlideShowButton(view);
         clickBar(view, x);
-        QCOMPARE(slideShowControl(view).speedIndex(),
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(),
                  box < 0 ? std::nullopt : std::optional<qint16>(qint16(box)));
     }
 
@@ -160,15 +160,15 @@ private slots:
         clickSlideShowButton(view);
         QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(boxMiddle(2), 5));
         dragTo(bar, QPoint(boxMiddle(7), 5), Qt::LeftButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(7));
         dragTo(bar, QPoint(boxMiddle(9), 5), Qt::LeftButton | Qt::RightButton);
         dragTo(bar, QPoint(boxMiddle(10), 5), Qt::NoButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(7));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(boxMiddle(10), 5));
 
         QTest::mousePress(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
         QTest::mouseRelease(bar, Qt::RightButton, {}, QPoint(boxMiddle(1), 5));
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(7));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(7));
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYKKKK"));
     }
 
@@ -178,16 +178,16 @@ private slots:
         clickSlideShowButton(view);
         clickBar(view, boxMiddle(0));
         QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(0));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(0));
         QTest::mouseClick(spin.upButton(), Qt::LeftButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(1));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(1));
         QCOMPARE(panelText(view, 4), QStringLiteral("24/Min"));
 
         clickBar(view, boxMiddle(11));
         QTest::mouseClick(spin.upButton(), Qt::LeftButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(11));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(11));
         QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(10));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(10));
         QCOMPARE(viewControls(view).SlideShow->interval(), 700);
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRK"));
     }
@@ -227,13 +227,13 @@ private slots:
         // Press, release, double-click, release: the pause and resume cancel out.
         QTest::mouseDClick(viewControls(view).Picture1, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(!viewControls(view).SlideShow->isActive());
-        QVERIFY(!slideShowControl(view).paused());
+        QVERIFY(!viewerPart<SlideShowControl>(view).paused());
         QVERIFY(!viewMenus(view).MnuEdit[EditItem::SlideShow]->isChecked());
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));
 
         QTest::mouseDClick(viewControls(view).Picture1, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(viewControls(view).SlideShow->isActive());
-        QVERIFY(!slideShowControl(view).paused());
+        QVERIFY(!viewerPart<SlideShowControl>(view).paused());
     }
 
     void restartWithAStoredSpeed() {
@@ -261,7 +261,7 @@ private slots:
     // What start-up does with a stored speed: the bar is lit without the running test.
     void storedSpeedAppliesWhileOff() {
         FrmView &view = *m_view;
-        SlideShowControl &show = slideShowControl(view);
+        SlideShowControl &show = viewerPart<SlideShowControl>(view);
         show.applySpeed(5);
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
         QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
@@ -271,7 +271,7 @@ private slots:
         // A hand-edited index outside the bar changes nothing.
         show.applySpeed(12);
         show.applySpeed(-1);
-        QCOMPARE(slideShowControl(view).speedIndex(), std::optional<qint16>(5));
+        QCOMPARE(viewerPart<SlideShowControl>(view).speedIndex(), std::optional<qint16>(5));
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYKKKKKK"));
         QCOMPARE(viewControls(view).SlideShow->interval(), 1700);
     }
@@ -342,7 +342,7 @@ private slots:
         dragTo(board, QPoint(350, 320), Qt::LeftButton);  // the pen is off: nothing drawn
         const int shown = list.listIndex();
         const QImage before = board->image();
-        QVERIFY(slideShowControl(view).paused());
+        QVERIFY(viewerPart<SlideShowControl>(view).paused());
         // A stopped timer fires no more steps, whatever time passes.
         QVERIFY(!viewControls(view).SlideShow->isActive());
         QCOMPARE(list.listIndex(), shown);
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(barLetters(view), QStringLiteral("GGGGYYYYRRRR"));
 
         QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(350, 320));
-        QVERIFY(!slideShowControl(view).paused());
+        QVERIFY(!viewerPart<SlideShowControl>(view).paused());
         QVERIFY(viewControls(view).SlideShow->isActive());
         QCOMPARE(viewControls(view).SlideShow->interval(), 500);
         QTRY_COMPARE(list.listIndex(), (shown + 1) % 3);

@@ -108,12 +108,12 @@ private slots:
         QCOMPARE(c.File1->path(), QCoreApplication::applicationDirPath());
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
         QCOMPARE(c.File1->pattern(), QStringLiteral("*.Ico;*.Cur;*.Bmp;*.Dib;*.Emf;*.Wmf"));
-        QCOMPARE(penControl(*view).colour(), 0);
-        QCOMPARE(penControl(*view).width(), qint16(3));
+        QCOMPARE(viewerPart<PenControl>(*view).colour(), 0);
+        QCOMPARE(viewerPart<PenControl>(*view).width(), qint16(3));
         QCOMPARE(tickedZooms(*view), QStringList());
-        QCOMPARE(zoomControl(*view).zoomIndex(), QString());
+        QCOMPARE(viewerPart<ZoomControl>(*view).zoomItem(), std::nullopt);
         QCOMPARE(view->Zoomval(), qint16(0));
-        QCOMPARE(shownPicture(*view).width(), 3840);
+        QCOMPARE(viewerPart<ShownPicture>(*view).width(), 3840);
         QCOMPARE(viewPixel(*view, 10, 10), qRgb(255, 255, 255));
         QCOMPARE(panelText(*view, 1), QString());
         QCOMPARE(panelText(*view, 2), QStringLiteral("256 \u00d7 256"));
@@ -122,9 +122,9 @@ private slots:
         QCOMPARE(view->windowTitle(), QStringLiteral("Pictavo"));
         QCOMPARE(c.SlideShow->interval(), 100);
         QVERIFY(!c.SlideShow->isActive());
-        QVERIFY(!slideShowControl(*view).speedIndex().has_value());
+        QVERIFY(!viewerPart<SlideShowControl>(*view).speedIndex().has_value());
         QCOMPARE(view->IconPath(), QStringLiteral("/"));
-        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(0));
+        QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(0));
         QCOMPARE(favouriteMenuTexts(*view),
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-"}));
     }
@@ -171,7 +171,7 @@ private slots:
         const ViewControls c = viewControls(*view);
         QCOMPARE(c.SlideShow->interval(), 1700);
         QCOMPARE(panelText(*view, 4), QStringLiteral("35/Min"));
-        QCOMPARE(slideShowControl(*view).speedIndex(), std::optional<qint16>(5));
+        QCOMPARE(viewerPart<SlideShowControl>(*view).speedIndex(), std::optional<qint16>(5));
         QVERIFY(!c.SlideShow->isActive());
         QCOMPARE(c.Shape1[0]->fillColor(), QColor(0, 0x80, 0));        // dark green
         QCOMPARE(c.Shape1[5]->fillColor(), QColor(0x80, 0x80, 0));     // dark yellow
@@ -236,13 +236,13 @@ private slots:
         QFETCH(QString, value);
         store(key, value);
         const auto view = openViewer();
-        QCOMPARE(penControl(*view).width(), qint16(3));
-        QCOMPARE(penControl(*view).colour(), 0);
-        QCOMPARE(zoomControl(*view).zoomIndex(), QString());
+        QCOMPARE(viewerPart<PenControl>(*view).width(), qint16(3));
+        QCOMPARE(viewerPart<PenControl>(*view).colour(), 0);
+        QCOMPARE(viewerPart<ZoomControl>(*view).zoomItem(), std::nullopt);
         QCOMPARE(tickedZooms(*view), QStringList());
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&All Viewable Pics.")});
-        QCOMPARE(viewNavigation(*view).showType(), QStringLiteral("0"));
-        QVERIFY(!slideShowControl(*view).speedIndex().has_value());
+        QCOMPARE(viewerPart<ViewNavigation>(*view).showType(), ViewTypeItem::All);
+        QVERIFY(!viewerPart<SlideShowControl>(*view).speedIndex().has_value());
         QCOMPARE(viewControls(*view).SlideShow->interval(), 100);
         QCOMPARE(view->pos(), QPoint(95, 113));
     }
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(favouriteMenuTexts(*view),
                  (QStringList{"&Add New Fav. Folder", "&Show Fav. Folders", "-", "Icons", "-",
                               "Toolbar"}));
-        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(3));
+        QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(3));
         QCOMPARE(viewMenus(*view).MnuFav[5]->data().toString(),
                  QStringLiteral("/media/d/WORK/TOOLBAR"));
 
@@ -275,14 +275,14 @@ private slots:
         viewControls(*view).Dir1->setPath(dir.filePath(QStringLiteral("my icons")));
         QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
         viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();  // the same folder again: nothing
-        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(1));
+        QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(1));
         QCOMPARE(viewMenus(*view).MnuFav[3]->text(), QStringLiteral("My icons"));
 
         viewControls(*view).Dir1->setPath(dir.filePath(QStringLiteral("My Icons")));
         viewMenus(*view)
             .MnuFav[FavItem::AddFolder]
             ->trigger();  // differs only in case: a second entry
-        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(2));
+        QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(2));
         QCOMPARE(viewMenus(*view).MnuFav[4]->data().toString(),
                  QDir::cleanPath(dir.filePath(QStringLiteral("My Icons"))));
 
@@ -300,7 +300,7 @@ private slots:
         // Restoring rebuilds the entries from the store, replacing the old ones.
         Reg().DelSection(schema::Favourit);
         view->RestoreFav();
-        QCOMPARE(favouritesMenu(*view).FavCount(), qint16(0));
+        QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(0));
         viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();
         QCOMPARE(viewMenus(*view).MnuFav[3]->text(), QStringLiteral("/"));
     }
@@ -344,8 +344,8 @@ private slots:
             viewMenus(*view).MnuFile1[ViewTypeItem::Bitmaps]->trigger();
             viewControls(*view).File1->setListIndex(1);
             viewMenus(*view).MnuZoom[4]->trigger();
-            penControl(*view).setColour(0x0000FF);
-            penControl(*view).setWidthValue(7);
+            viewerPart<PenControl>(*view).setColour(0x0000FF);
+            viewerPart<PenControl>(*view).setWidthValue(7);
             viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();
             // Places are the client area's: the frame is the window manager's.
             view->setGeometry(QRect(QPoint(120, 140), view->size()));
@@ -366,10 +366,10 @@ private slots:
         QCOMPARE(viewControls(*again).Dir1->path(), QDir::cleanPath(m_pictures.path()));
         QCOMPARE(tickedViewTypes(*again), QStringList{QStringLiteral("&Bitmap Files")});
         QCOMPARE(tickedZooms(*again), QStringList{QStringLiteral("400%")});
-        QCOMPARE(penControl(*again).colour(), 0x0000FF);
-        QCOMPARE(penControl(*again).width(), qint16(7));
+        QCOMPARE(viewerPart<PenControl>(*again).colour(), 0x0000FF);
+        QCOMPARE(viewerPart<PenControl>(*again).width(), qint16(7));
         QCOMPARE(again->IconPath(), m_pictures.filePath(QStringLiteral("c.dib")));
-        QCOMPARE(favouritesMenu(*again).FavCount(), qint16(1));
+        QCOMPARE(viewerPart<FavouritesMenu>(*again).FavCount(), qint16(1));
         QCOMPARE(panelText(*again, 2), QStringLiteral("128 \u00d7 128"));
     }
 
@@ -379,7 +379,7 @@ private slots:
             favourites << m_pictures.path() + QStringLiteral("/%1").arg(k);
         QVERIFY(writeNumberedList(Reg(), schema::Favourit, QStringLiteral("Fav"), favourites));
         const auto view = openViewer();
-        penControl(*view).setWidthValue(9);
+        viewerPart<PenControl>(*view).setWidthValue(9);
         QCoreApplication::processEvents();
         const int before = m_disk.calls(FileStep::Rename);
 
@@ -411,7 +411,7 @@ private slots:
         });
 
         const auto view = openViewer();
-        penControl(*view).setWidthValue(9);
+        viewerPart<PenControl>(*view).setWidthValue(9);
         QVERIFY(view->close());
         QVERIFY(!view->isVisible());
         QVERIFY(file.open(QIODevice::ReadOnly));

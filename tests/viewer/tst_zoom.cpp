@@ -93,10 +93,10 @@ private slots:
 
         viewMenus(view).MnuZoom[entry]->trigger();
         QCOMPARE(tickedZoomEntries(view), QList<int>{entry});
-        QCOMPARE(zoomControl(view).zoomIndex(), QString::number(entry));
+        QCOMPARE(viewerPart<ZoomControl>(view).zoomItem(), zoomItemAt(entry));
         QCOMPARE(view.Zoomval(), factor);
-        QCOMPARE(shownPicture(view).width(), side * 15);
-        QCOMPARE(shownPicture(view).height(), side * 15);
+        QCOMPARE(viewerPart<ShownPicture>(view).width(), side * 15);
+        QCOMPARE(viewerPart<ShownPicture>(view).height(), side * 15);
         QCOMPARE(panelText(view, 2), sizeText(side));
         QCOMPARE(panelText(view, 3), viewMenus(view).MnuZoom[entry]->text());
         QCOMPARE(inkBounds(viewImage(view)), QRect(0, 0, side, side));
@@ -133,7 +133,7 @@ private slots:
 
         view.ZoomIcon(text);
         QCOMPARE(view.Zoomval(), factor);
-        QCOMPARE(shownPicture(view).width(), side * 15);
+        QCOMPARE(viewerPart<ShownPicture>(view).width(), side * 15);
         QCOMPARE(panelText(view, 2), sizeText(side));
         QCOMPARE(panelText(view, 3), text);
         const QSize viewSize = viewControls(view).Picture1->image().size();

@@ -42,13 +42,12 @@ public:
     QString selectedName() const;
 
     void MnuFile1Click(int index);
-    // The view type as stored: an index 0, 2, 3 or 4 as text, or the text read back.
-    QString showType() const { return m_showType; }
-    void setShowType(const QString &type) { m_showType = type; }
+    ViewTypeItem showType() const { return m_showType; }
+    void setShowType(ViewTypeItem type) { m_showType = type; }
     // Ticks the stored view type and filters the file list by it.
     void applyShowType();
     // The file patterns a view type lists ("*.Ico;*.Cur").
-    QString pattern(int viewType) const { return m_patterns[size_t(viewType)]; }
+    QString pattern(ViewTypeItem type) const { return m_patterns[size_t(type)]; }
 
     // Previous and next step round the file list as a ring.
     void step(int step);
@@ -74,7 +73,7 @@ private:
     const ActionArray &m_viewTypes;
     std::array<QString, 5> m_patterns;
     QString m_iconPath;
-    QString m_showType = QStringLiteral("0");
+    ViewTypeItem m_showType = ViewTypeItem::All;
     QString m_refusal;  // why the last file asked for was refused, or nothing
 };
 

@@ -25,9 +25,7 @@ class PenControl : public QObject {
 public:
     // Strokes go on the board; the sample shows the pen; the menu item and the button show
     // whether the pen is down.
-    // Pen Width's items name the widths they choose ("8 Pixel").
-    PenControl(DrawingSurface &board, DrawingSurface &sample, QAction &menuTick, QAction &button,
-               const ActionArray &widthItems);
+    PenControl(DrawingSurface &board, DrawingSurface &sample, QAction &menuTick, QAction &button);
 
     void viewMouseDown(QPointF position);
     void viewMouseMove(QPointF position);
@@ -58,7 +56,6 @@ private:
     DrawingSurface &m_sample;
     QAction &m_menuTick;
     QAction &m_button;
-    const ActionArray &m_widthItems;
     qint32 m_colour = 0;
     qint16 m_width = 3;
     bool m_down = false;

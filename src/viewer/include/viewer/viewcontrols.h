@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QMap>
+#include <QString>
 #include <array>
+#include <optional>
 #include <type_traits>
 
 #include "controls/actionarray.h"
@@ -44,6 +46,22 @@ enum class WidthItem { Fatter = 0, Thinner = 1, OnePixel = 4, TwoPixels, FourPix
 enum class ViewItem { ActualSize = 0, ZoomSize = 2, NextIcon = 4, PrevIcon = 5, Browser = 7 };
 enum class ZoomItem { Half = 0, Actual, Double, Triple, Quadruple, Eightfold };
 enum class OptionsItem { General = 0 };
+
+// The view type or zoom item a menu index (a stored one too) names, or nothing.
+constexpr std::optional<ViewTypeItem> viewTypeAt(int index) {
+    if (index != 0 && (index < 2 || index > 4)) return std::nullopt;
+    return ViewTypeItem(index);
+}
+constexpr std::optional<ZoomItem> zoomItemAt(int index) {
+    if (index < 0 || index > int(ZoomItem::Eightfold)) return std::nullopt;
+    return ZoomItem(index);
+}
+// The zoom menu's steps in percent, in the order of its items.
+inline constexpr std::array<int, 6> ZoomPercents = {50, 100, 200, 300, 400, 800};
+// A zoom item's caption, the text the zoom is told ("200%").
+inline QString zoomCaption(ZoomItem item) {
+    return QString::number(ZoomPercents[size_t(item)]) + u'%';
+}
 // The favourite folders follow the fixed items from FirstFolder on.
 enum class FavItem { AddFolder = 0, ShowFolders = 1, FirstFolder = 3 };
 enum class HelpItem { Content = 0, About = 3 };

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "viewer/viewcontrols.h"
 
@@ -24,10 +25,10 @@ public:
     void SBar1PanelClick(int panel);
     // The whole-number factor of the last zoom (2 for "200%").
     qint16 Zoomval() const { return m_factor; }
-    // The ticked item as stored: an index 0 to 5 as text, or the text read back.
-    QString zoomIndex() const { return m_zoomIndex; }
+    // The ticked item, none before a zoom is chosen or restored.
+    std::optional<ZoomItem> zoomItem() const { return m_zoomItem; }
     // Ticks the stored item and zooms to it.
-    void restoreZoom(qint16 index);
+    void restoreZoom(ZoomItem item);
     // "32 × 32": the painted size in pixels, as panel 2 shows it.
     QString sizeText() const;
     void reportSize() { emit sizeShown(sizeText()); }
@@ -42,7 +43,7 @@ private:
     ShownPicture &m_shown;
     const ActionArray &m_items;
     QMenu &m_menu;
-    QString m_zoomIndex;
+    std::optional<ZoomItem> m_zoomItem;
     qint16 m_factor = 0;
 };
 
