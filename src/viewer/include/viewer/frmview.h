@@ -80,6 +80,7 @@ private:
     void MnuEditClick(int index);
     void MnuViewClick(int index);
     void MnuFileClick(int index);
+    // A new picture: painted, described to screen readers and told to the followers.
     void showPicture(const Picture &picture);
     // The file's name in the caption and why it is not shown in the name panel.
     void showRefusal(const QString &name, const QString &reason);
@@ -87,7 +88,7 @@ private:
 
     ViewControls m_controls;
     ViewMenus m_menus;
-    // Children, so the program's tests find them, and deleted before the controls they use.
+    // Children, so tests can find them; owned here, so they go before the controls they use.
     std::unique_ptr<ShownPicture> m_shown;
     std::unique_ptr<ViewNavigation> m_navigation;
     std::unique_ptr<FileCommands> m_fileCommands;
