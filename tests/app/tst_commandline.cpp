@@ -57,11 +57,10 @@ QProcess *runProgram(const QStringList &arguments, const QString &display = {}) 
 
 }  // namespace
 
-class TestCommandLine : public QObject {
+class TestCommandLine : public ViewerSessionTest {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ViewerSession> m_session;
 
 private slots:
     void initTestCase() {
@@ -73,8 +72,6 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("sub/only.ico")), solidIcon(Qt::yellow)));
     }
-    void init() { m_session = std::make_unique<ViewerSession>(); }
-    void cleanup() { m_session.reset(); }
 
     void pictureOpensAsAClickWould_data() {
         QTest::addColumn<int>("viewTypeBefore");
