@@ -61,7 +61,9 @@ Result run(const QString &program, const QStringList &arguments,
     if (!process.waitForFinished(300000)) return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            channels == QProcess::MergedChannels
+                ? QString()
+                : QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 QString tool(const char *name) {
