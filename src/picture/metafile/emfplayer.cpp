@@ -866,8 +866,6 @@ bool EmfPlayer::playBitmapRecord(const Record &r) {
         case EMR_GRADIENTFILL:
             if (need(r, 28)) gradient(r);
             break;
-        // EMF+ records ride in comments; the plain records beside them draw the picture.
-        case EMR_COMMENT:
         default:
             return false;
     }
@@ -875,13 +873,12 @@ bool EmfPlayer::playBitmapRecord(const Record &r) {
 }
 
 void EmfPlayer::playRecord(const Record &r) {
-    // Each family plays the records that are its own. Comments, where EMF+ records ride, and
-    // records we do not know draw nothing.
-    for (const auto family :
-         {&EmfPlayer::playPolyRecord, &EmfPlayer::playMappingRecord, &EmfPlayer::playStateRecord,
-          &EmfPlayer::playObjectRecord, &EmfPlayer::playShapeRecord, &EmfPlayer::playPathRecord,
-          &EmfPlayer::playRegionRecord, &EmfPlayer::playTextRecord, &EmfPlayer::playBitmapRecord})
-        if ((this->*family)(r)) return;
+    // Comments, where EMF+ records ride, and records we do not know draw nothing.
+    playByFamily(*this, r, &EmfPlayer::playPolyRecord, &EmfPlayer::playMappingRecord,
+                 &EmfPlayer::playStateRecord, &EmfPlayer::playObjectRecord,
+                 &EmfPlayer::playShapeRecord, &EmfPlayer::playPathRecord,
+                 &EmfPlayer::playRegionRecord, &EmfPlayer::playTextRecord,
+                 &EmfPlayer::playBitmapRecord);
 }
 
 // Looked through once, at load: a paint must not walk every record before playing any.

@@ -252,7 +252,20 @@ enum PlusDriverStringOption : quint32 {
 };
 
 // The records by what they touch; each family has its player.
-enum class Family { Unplayed, Control, Hint, Object, Shape, Image, Text, State, Transform, Clip };
+enum class Family {
+    Unplayed,
+    Control,
+    Hint,
+    Object,
+    Shape,         // rectangles, and paths and regions from objects
+    PointShape,    // polygons, lines, Beziers and curves through lists of points
+    EllipseShape,  // ellipses, pies and arcs
+    Image,
+    Text,
+    State,
+    Transform,
+    Clip,
+};
 
 PlusRecord recordType(const Record &r) {
     return PlusRecord(r.type());
@@ -279,21 +292,23 @@ Family familyOf(PlusRecord type) {
         case PlusRecord::Clear:
         case PlusRecord::FillRects:
         case PlusRecord::DrawRects:
+        case PlusRecord::FillRegion:
+        case PlusRecord::FillPath:
+        case PlusRecord::DrawPath:
+            return Family::Shape;
         case PlusRecord::FillPolygon:
         case PlusRecord::DrawLines:
+        case PlusRecord::DrawBeziers:
+        case PlusRecord::DrawCurve:
+        case PlusRecord::DrawClosedCurve:
+        case PlusRecord::FillClosedCurve:
+            return Family::PointShape;
         case PlusRecord::FillEllipse:
         case PlusRecord::DrawEllipse:
         case PlusRecord::FillPie:
         case PlusRecord::DrawPie:
         case PlusRecord::DrawArc:
-        case PlusRecord::FillRegion:
-        case PlusRecord::FillPath:
-        case PlusRecord::DrawPath:
-        case PlusRecord::FillClosedCurve:
-        case PlusRecord::DrawClosedCurve:
-        case PlusRecord::DrawCurve:
-        case PlusRecord::DrawBeziers:
-            return Family::Shape;
+            return Family::EllipseShape;
         case PlusRecord::DrawImage:
         case PlusRecord::DrawImagePoints:
             return Family::Image;
@@ -1241,6 +1256,7 @@ struct EmfPlusPlayer::State {
     void play(const Record &r, PlusRecord type, quint16 flags);
     void playControl(const Record &r, PlusRecord type);
     void playShape(const Record &r, PlusRecord type, quint16 flags);
+    void pointShape(const Record &r, PlusRecord type, quint16 flags);
     void ellipseShape(const Record &r, PlusRecord type, quint16 flags);
     void playImage(const Record &r, PlusRecord type, quint16 flags);
     void playState(const Record &r, PlusRecord type);
@@ -1645,6 +1661,12 @@ void EmfPlusPlayer::State::play(const Record &r, PlusRecord type, quint16 flags)
         case Family::Shape:
             playShape(r, type, flags);
             break;
+        case Family::PointShape:
+            pointShape(r, type, flags);
+            break;
+        case Family::EllipseShape:
+            ellipseShape(r, type, flags);
+            break;
         case Family::Image:
             playImage(r, type, flags);
             break;
@@ -1692,7 +1714,6 @@ void EmfPlusPlayer::State::clear(QColor colour) {
 
 void EmfPlusPlayer::State::playShape(const Record &r, PlusRecord type, quint16 flags) {
     const bool compressed = flags & FlagCompressed;
-    const bool relative = flags & FlagRelative;
     const bool colour = flags & FlagColour;
     switch (type) {
         case PlusRecord::Clear:
@@ -1711,6 +1732,25 @@ void EmfPlusPlayer::State::playShape(const Record &r, PlusRecord type, quint16 f
                 stroke(path, *p);
             break;
         }
+        case PlusRecord::FillRegion:
+        case PlusRecord::FillPath:
+            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
+                fill(*path, brush(r.u32(0), colour));
+            break;
+        case PlusRecord::DrawPath:
+            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
+                if (const PlusPen *p = pen(r.u32(0))) stroke(*path, *p);
+            break;
+        default:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::pointShape(const Record &r, PlusRecord type, quint16 flags) {
+    const bool compressed = flags & FlagCompressed;
+    const bool relative = flags & FlagRelative;
+    const bool colour = flags & FlagColour;
+    switch (type) {
         case PlusRecord::FillPolygon: {
             QPainterPath path;
             path.addPolygon(points(r, 8, r.u32(4), compressed, relative));
@@ -1753,22 +1793,6 @@ void EmfPlusPlayer::State::playShape(const Record &r, PlusRecord type, quint16 f
             fill(path, brush(r.u32(0), colour));
             break;
         }
-        case PlusRecord::FillEllipse:
-        case PlusRecord::DrawEllipse:
-        case PlusRecord::FillPie:
-        case PlusRecord::DrawPie:
-        case PlusRecord::DrawArc:
-            ellipseShape(r, type, flags);
-            break;
-        case PlusRecord::FillRegion:
-        case PlusRecord::FillPath:
-            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
-                fill(*path, brush(r.u32(0), colour));
-            break;
-        case PlusRecord::DrawPath:
-            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
-                if (const PlusPen *p = pen(r.u32(0))) stroke(*path, *p);
-            break;
         default:
             break;
     }

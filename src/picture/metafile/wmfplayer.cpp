@@ -636,12 +636,11 @@ bool WmfPlayer::playBitmapRecord(const Record &r) {
 }
 
 void WmfPlayer::playRecord(const Record &r) {
-    // Each family plays the records that are its own; the rest draw nothing or are unknown.
-    for (const auto family :
-         {&WmfPlayer::playStateRecord, &WmfPlayer::playMappingRecord, &WmfPlayer::playObjectRecord,
-          &WmfPlayer::playRegionRecord, &WmfPlayer::playShapeRecord, &WmfPlayer::playTextRecord,
-          &WmfPlayer::playBitmapRecord})
-        if ((this->*family)(r)) return;
+    // Records we do not know, and those that do not draw, are left.
+    playByFamily(*this, r, &WmfPlayer::playStateRecord, &WmfPlayer::playMappingRecord,
+                 &WmfPlayer::playObjectRecord, &WmfPlayer::playRegionRecord,
+                 &WmfPlayer::playShapeRecord, &WmfPlayer::playTextRecord,
+                 &WmfPlayer::playBitmapRecord);
 }
 
 // Bounds of the coordinates a WMF draws at, for files that never set their window.
