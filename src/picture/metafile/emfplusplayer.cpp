@@ -132,6 +132,11 @@ enum PlusBrushDataFlag : quint32 {
 };
 
 enum PlusStringFormatFlag : quint32 { StringFormatNoWrap = 0x1000, StringFormatNoClip = 0x4000 };
+enum PlusStringAlignment : int {
+    StringAlignmentNear = 0,
+    StringAlignmentCenter,
+    StringAlignmentFar
+};
 
 enum PlusImageType : quint32 { ImageTypeBitmap = 1, ImageTypeMetafile };
 enum PlusBitmapDataType : quint32 { BitmapDataTypePixel = 0, BitmapDataTypeCompressed };
@@ -144,7 +149,8 @@ enum PlusMetafileType : quint32 {
 };
 
 enum PlusPixelFormat : quint32 {
-    PixelFormatIndexed = 0x00010000,  // the flag: a palette comes first
+    PixelFormatIndexed = 0x00010000,   // the flag: a palette comes first
+    PixelFormatBitsMask = 0x0000FF00,  // the bits per pixel
     PixelFormat1bppIndexed = 0x00030101,
     PixelFormat4bppIndexed = 0x00030402,
     PixelFormat8bppIndexed = 0x00030803,
@@ -391,7 +397,7 @@ struct PlusFont {
     QFont font;
 };
 struct PlusFormat {
-    int align = 0, lineAlign = 0;
+    int align = StringAlignmentNear, lineAlign = StringAlignmentNear;
     bool noWrap = false, noClip = false;
 };
 // A metafile held in an image object, scanned once; drawn afresh each time it is placed.
@@ -446,6 +452,9 @@ QList<QRectF> rects(const Record &r, qint64 at, qint64 count, bool compressed) {
     return out;
 }
 
+// A relative point's offset: 7 signed bits in a byte, or with this bit set, 15 in two.
+constexpr quint8 kOffsetTwoBytes = 0x80;
+
 // Points: floats, 16-bit integers when compressed, or run-length offsets when relative.
 QPolygonF points(const Record &r, qint64 at, qint64 count, bool compressed, bool relative,
                  qint64 *end = nullptr) {
@@ -458,9 +467,9 @@ QPolygonF points(const Record &r, qint64 at, qint64 count, bool compressed, bool
             for (qreal &v : d) {
                 if (!r.has(at, 1)) return {};
                 const quint8 b = r.u8(at);
-                if (b & 0x80) {
+                if (b & kOffsetTwoBytes) {
                     if (!r.has(at, 2)) return {};
-                    qint16 v15 = qint16(((b & 0x7F) << 8) | r.u8(at + 1));
+                    qint16 v15 = qint16(((b & ~kOffsetTwoBytes) << 8) | r.u8(at + 1));
                     if (v15 & 0x4000) v15 = qint16(v15 | 0x8000);  // sign of 15 bits
                     v = v15;
                     at += 2;
@@ -625,7 +634,7 @@ QImage bitmapObject(const Record &r, qint64 at, Canvas &canvas) {
         return canvas.decodeImage(
             QByteArrayView(reinterpret_cast<const char *>(r.data()) + data, r.size() - data));
     }
-    const qint64 bits = (format >> 8) & 0xFF;
+    const qint64 bits = (format & PixelFormatBitsMask) >> 8;
     QList<QRgb> palette;
     if (format & PixelFormatIndexed) {  // the palette: flags, count, then ARGB entries
         const qint64 count = r.u32(data + 4);
@@ -1579,13 +1588,15 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
     const qreal lineHeight = metrics.lineSpacing() * scale;
     const qreal total = lineHeight * lines.size();
     qreal y = layout.top();
-    if (layout.height() > 0 && format.lineAlign == 1) y += (layout.height() - total) / 2;
-    if (layout.height() > 0 && format.lineAlign == 2) y += layout.height() - total;
+    if (layout.height() > 0 && format.lineAlign == StringAlignmentCenter)
+        y += (layout.height() - total) / 2;
+    if (layout.height() > 0 && format.lineAlign == StringAlignmentFar) y += layout.height() - total;
     for (const QString &line : lines) {
         const qreal width = metrics.horizontalAdvance(line) * scale;
         qreal x = layout.left();
-        if (layout.width() > 0 && format.align == 1) x += (layout.width() - width) / 2;
-        if (layout.width() > 0 && format.align == 2) x += layout.width() - width;
+        if (layout.width() > 0 && format.align == StringAlignmentCenter)
+            x += (layout.width() - width) / 2;
+        if (layout.width() > 0 && format.align == StringAlignmentFar) x += layout.width() - width;
         QPainterPath linePath;
         linePath.addText(QPointF(0, metrics.ascent()), qfont, line);
         path.addPath(QTransform(scale, 0, 0, scale, x, y).map(linePath));

@@ -73,6 +73,24 @@ enum WmfFunction : quint16 {
     META_STRETCHDIB = 0x0F43,
 };
 
+enum CharSet : quint8 {
+    SYMBOL_CHARSET = 2,
+    MAC_CHARSET = 77,
+    SHIFTJIS_CHARSET = 128,
+    HANGUL_CHARSET = 129,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    VIETNAMESE_CHARSET = 163,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
+};
+
 constexpr int kParams = 6;  // parameters start after the size and function fields
 
 // A WMF record's parameters are 16-bit words, mostly in reverse order of the call's
@@ -302,6 +320,7 @@ void WmfPlayer::blit(const Record &r) {
     // Parameters after the raster operation: the source size when stretching, the source
     // origin, then the destination.
     const int sourceSize = stretch ? 2 : 0;
+    // A function number's high byte counts its parameters when it has a source bitmap.
     if (r.size() == qint64((r.type() >> 8) + 3) * 2) {
         // No source: a reserved word follows the source origin.
         const int d = 2 + sourceSize + 3;
@@ -719,49 +738,49 @@ QRectF drawingBounds(const QByteArray &bytes, const WmfLayout &layout) {
 QString decodeAnsi(const QByteArray &bytes, quint8 charSet) {
     const char *codePage = nullptr;
     switch (charSet) {
-        case 77:
+        case MAC_CHARSET:
             codePage = "macintosh";
             break;
-        case 128:
+        case SHIFTJIS_CHARSET:
             codePage = "Shift_JIS";
             break;
-        case 129:
+        case HANGUL_CHARSET:
             codePage = "windows-949";
             break;
-        case 134:
+        case GB2312_CHARSET:
             codePage = "GBK";
             break;
-        case 136:
+        case CHINESEBIG5_CHARSET:
             codePage = "Big5";
             break;
-        case 161:
+        case GREEK_CHARSET:
             codePage = "windows-1253";
             break;
-        case 162:
+        case TURKISH_CHARSET:
             codePage = "windows-1254";
             break;
-        case 163:
+        case VIETNAMESE_CHARSET:
             codePage = "windows-1258";
             break;
-        case 177:
+        case HEBREW_CHARSET:
             codePage = "windows-1255";
             break;
-        case 178:
+        case ARABIC_CHARSET:
             codePage = "windows-1256";
             break;
-        case 186:
+        case BALTIC_CHARSET:
             codePage = "windows-1257";
             break;
-        case 204:
+        case RUSSIAN_CHARSET:
             codePage = "windows-1251";
             break;
-        case 222:
+        case THAI_CHARSET:
             codePage = "windows-874";
             break;
-        case 238:
+        case EASTEUROPE_CHARSET:
             codePage = "windows-1250";
             break;
-        case 2:
+        case SYMBOL_CHARSET:
             return QString::fromLatin1(bytes);  // symbol fonts: bytes are glyph codes
         default:
             codePage = "windows-1252";
