@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The table of pens, brushes, fonts, palettes and regions that WMF and EMF records create
-// objects in, select them from and delete them from.
+// objects in, select them from and delete them from, and the palette entries both store.
 #pragma once
 
 #include <unordered_map>
