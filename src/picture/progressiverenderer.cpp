@@ -89,6 +89,10 @@ void ProgressiveRenderer::finish() {
     deliver(job);
 }
 
+void ProgressiveRenderer::waitForWorker() {
+    m_pool.waitForDone();
+}
+
 void ProgressiveRenderer::replaceWhenFinished(QImage &shown, QObject *context,
                                               std::function<void()> repaint) {
     connect(this, &ProgressiveRenderer::finished, context,

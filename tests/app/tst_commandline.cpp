@@ -59,11 +59,10 @@ QProcess *runProgram(const QStringList &arguments, const QString &display = {}) 
 
 }  // namespace
 
-class TestCommandLine : public QObject {
+class TestCommandLine : public ViewerSessionTest {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ViewerSession> m_session;
 
 private slots:
     void initTestCase() {
@@ -74,9 +73,10 @@ private slots:
             writeFile(m_dir.filePath(QStringLiteral("c_blue.bmp")), solidBitmap(Qt::blue, 32, 32)));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("sub/only.ico")), solidIcon(Qt::yellow)));
+        const QString pipe = m_dir.filePath(QStringLiteral("special/waiting.bmp"));
+        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     }
-    void init() { m_session = std::make_unique<ViewerSession>(); }
-    void cleanup() { m_session.reset(); }
 
     void pictureOpensAsAClickWould_data() {
         QTest::addColumn<int>("viewTypeBefore");
@@ -158,10 +158,8 @@ private slots:
     // says why it shows nothing.
     void pipesAndDevicesAreRefusedWithAReason_data() {
         QTest::addColumn<QString>("path");
-        const QString pipe = m_dir.filePath(QStringLiteral("special/waiting.bmp"));
-        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
-        QVERIFY(QFile::exists(pipe) || mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-        QTest::newRow("pipe named like a bitmap") << pipe;
+        QTest::newRow("pipe named like a bitmap")
+            << m_dir.filePath(QStringLiteral("special/waiting.bmp"));
         QTest::newRow("endless device") << QStringLiteral("/dev/zero");
     }
     void pipesAndDevicesAreRefusedWithAReason() {

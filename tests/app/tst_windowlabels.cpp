@@ -47,10 +47,9 @@ QStringList overlappingLabels(QWidget &window) {
 
 }  // namespace
 
-class TestWindowLabels : public QObject {
+class TestWindowLabels : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
     QTemporaryDir m_dir;
 
     QWidget &open(const QString &window) {
@@ -70,12 +69,11 @@ private slots:
     void initTestCase() {
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("a.ico")), solidIcon(Qt::red)));
     }
-    void init() { m_session = std::make_unique<ViewerSession>(); }
     void cleanup() {
         if (forms::optionLoaded()) delete &forms::Option();
         forms::unloadAboutBox();
         delete forms::NewFav().window();
-        m_session.reset();
+        ViewerSessionTest::cleanup();
     }
 
     void noLabelsOverlap_data() {

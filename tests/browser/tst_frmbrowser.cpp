@@ -107,12 +107,10 @@ QRect scrollBarPart(const QScrollBar &bar, QStyle::SubControl part) {
 
 }  // namespace
 
-class TestFrmBrowser : public QObject {
+class TestFrmBrowser : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
     std::unique_ptr<QTemporaryDir> m_dir;
-    FrmView *m_view = nullptr;
 
     // A folder holding the given number of icons, each a different colour.
     QString iconFolder(const QString &name, int count) {
@@ -141,11 +139,10 @@ class TestFrmBrowser : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
+        ViewerSessionTest::init();
     }
     void cleanup() {
-        m_session.reset();
+        ViewerSessionTest::cleanup();
         m_dir.reset();
     }
 

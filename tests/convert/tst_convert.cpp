@@ -128,12 +128,12 @@ class TestConvert : public QObject {
     }
 
 private slots:
+    void initTestCase() { QVERIFY(filesIn(QStringLiteral(PICTAVO_SAMPLES)).size() >= 6); }
+
     void everySampleConverts_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("side");
-        const QStringList samples = filesIn(QStringLiteral(PICTAVO_SAMPLES));
-        QVERIFY(samples.size() >= 6);
-        for (const QString &path : samples)
+        for (const QString &path : filesIn(QStringLiteral(PICTAVO_SAMPLES)))
             for (int side : {0, 20, 256})
                 QTest::addRow("%s at %d", qPrintable(QFileInfo(path).fileName()), side)
                     << path << side;
@@ -217,15 +217,18 @@ private slots:
         red.fill(Qt::red);
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "JPEG"));
+        // Without a JPEG writer the row is empty, and the test function says so.
+        const bool written = buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "JPEG");
         DibSpec layout;
         layout.compression = DibSpec::Compression(4);  // the bits are a JPEG file
         layout.rawBits = jpeg;
-        QTest::newRow("JPEG bitmap") << encodeBmp(red, layout) << QColor(Qt::red).rgb();
+        QTest::newRow("JPEG bitmap")
+            << (written ? encodeBmp(red, layout) : QByteArray()) << QColor(Qt::red).rgb();
     }
     void textAndEmbeddedJpegConvert() {
         QFETCH(QByteArray, content);
         QFETCH(QRgb, shown);
+        QVERIFY2(!content.isEmpty(), "Qt could not write the JPEG this fixture holds");
         const QImage image = convertedAt(content, QStringLiteral("64"));
         QVERIFY(!image.isNull());
         bool found = false;

@@ -68,10 +68,9 @@ QPoint backgroundPoint(QWidget &client) {
 
 }  // namespace
 
-class TestFrmAproposA : public QObject {
+class TestFrmAproposA : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
     std::unique_ptr<QTemporaryDir> m_dir;
 
     void setMemory(quint64 totalKb, quint64 availableKb) {
@@ -84,12 +83,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         setMeminfoFile(m_dir->filePath(QStringLiteral("meminfo")));
         setMemory(16384, 8192);
-        m_session = std::make_unique<ViewerSession>();
+        ViewerSessionTest::init();
     }
     void cleanup() {
         forms::unloadAboutBox();
         forms::discardView();
-        m_session.reset();
+        ViewerSessionTest::cleanup();
         setMeminfoFile(QStringLiteral("/proc/meminfo"));
     }
 

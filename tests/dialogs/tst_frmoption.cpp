@@ -47,10 +47,9 @@ void click(QAbstractButton *button) {
 
 }  // namespace
 
-class TestFrmOption : public QObject {
+class TestFrmOption : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
     std::unique_ptr<RecordingStore> m_store;
 
     // Opened as the user opens it, from the Options menu.
@@ -69,13 +68,13 @@ class TestFrmOption : public QObject {
 
 private slots:
     void init() {
-        m_session = std::make_unique<ViewerSession>();
+        ViewerSessionTest::init();
         m_store = std::make_unique<RecordingStore>();
         useStoreForReg(*m_store);
     }
     void cleanup() {
         if (forms::optionLoaded()) delete &forms::Option();
-        m_session.reset();
+        ViewerSessionTest::cleanup();
         m_store.reset();
     }
 
@@ -162,7 +161,7 @@ private slots:
         QVERIFY(options);
         click(options->Check1[1]);
         QTest::keyClick(options->Check1[1], Qt::Key_Escape);
-        QTest::qWait(20);
+        handlePostedEvents();
         QVERIFY(forms::optionLoaded());
         QVERIFY(options->isVisible());
         QVERIFY(options->Check1[1]->isChecked());

@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(halvesIn(second.rendered(), Qt::blue), QStringLiteral("L-"));
         form().Frame1->VScroll1->setValue(2);  // the next page: no files
         QVERIFY(first.rendered().isNull() && second.rendered().isNull());
-        QTest::qWait(200);
+        drainRenderers();
         QVERIFY(first.rendered().isNull() && second.rendered().isNull());
 
         form().Frame1->VScroll1->setValue(1);

@@ -118,11 +118,9 @@ QString accessibleName(QObject *object) {
 
 }  // namespace
 
-class TestFrmOrgFav : public QObject {
+class TestFrmOrgFav : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
     QTemporaryDir m_dir;
     QString m_icons, m_tools, m_work;
 
@@ -141,12 +139,8 @@ private slots:
         QVERIFY(writeFile(m_work + QStringLiteral("/b.ico"), solidIcon(Qt::red)));
         QVERIFY(writeFile(m_work + QStringLiteral("/a.ico"), solidIcon(Qt::blue)));
     }
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
     void cleanup() {
-        m_session.reset();
+        ViewerSessionTest::cleanup();
         QVERIFY(!forms::orgFavLoaded());
     }
 

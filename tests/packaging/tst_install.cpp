@@ -61,7 +61,9 @@ Result run(const QString &program, const QStringList &arguments,
     if (!process.waitForFinished(300000)) return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            channels == QProcess::MergedChannels
+                ? QString()
+                : QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 QString tool(const char *name) {
@@ -207,18 +209,26 @@ private slots:
     }
 
     void thumbnailsInGnomesSandbox_data() {
-        QTest::addColumn<QString>("input");
+        // A row names an installed file or carries bytes the test function writes, where a
+        // failed write can be reported.
+        QTest::addColumn<QString>("installedInput");
+        QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("extension");
-        const QString wmf = m_prefix.filePath(QStringLiteral("text.wmf"));
-        QFile file(wmf);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wmfWithText()) > 0);
-        QTest::newRow("WMF with text") << wmf << "wmf";
+        QTest::newRow("WMF with text") << QString() << wmfWithText() << "wmf";
         QTest::newRow("EMF sample with text")
-            << installed(QStringLiteral("share/pictavo/samples/text.emf")) << "emf";
+            << installed(QStringLiteral("share/pictavo/samples/text.emf")) << QByteArray() << "emf";
     }
     void thumbnailsInGnomesSandbox() {
-        QFETCH(QString, input);
+        QFETCH(QString, installedInput);
+        QFETCH(QByteArray, written);
         QFETCH(QString, extension);
+        QTemporaryDir source;
+        QString input = installedInput;
+        if (input.isEmpty()) {
+            input = source.filePath("input." + extension);
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(written) == written.size());
+        }
         const QString bwrap = tool("bwrap");
         QVERIFY2(!bwrap.isEmpty(), "bwrap is missing: run scripts/setup");
         QTemporaryDir tmp;  // GNOME's per-thumbnail folder, the sandbox's /tmp

@@ -68,6 +68,11 @@ bool tabReaches(QWidget &target) {
     return false;
 }
 
+void handlePostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void whenModalShown(std::function<void(QWidget &dialog)> handler) {
     auto *poll = new QTimer;
     poll->setInterval(10);

@@ -29,4 +29,8 @@ bool tabReaches(QWidget &target);
 // Runs the handler on the next modal dialog once it is shown (the handler closes it).
 void whenModalShown(std::function<void(QWidget &dialog)> handler);
 
+// Handles every event posted so far, deletions put off included: whatever a key or click set
+// going has then happened, so "nothing happened" can be checked at once.
+void handlePostedEvents();
+
 }  // namespace pictavo::testsupport

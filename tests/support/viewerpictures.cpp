@@ -2,7 +2,10 @@
 #include "viewerpictures.h"
 #include "support/viewerparts.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 #include "controls/drawingsurface.h"
 #include "controls/filelist.h"
@@ -33,6 +36,22 @@ void clickFile(FrmView &view, int row) {
 void finishRenderings(QObject &window) {
     for (ProgressiveRenderer *renderer : window.findChildren<ProgressiveRenderer *>())
         renderer->finish();
+}
+
+void drainRenderers() {
+    // What a delivery repaints may ask for another rendering: a few rounds see those through.
+    for (int round = 0; round < 10; ++round) {
+        QList<QPointer<ProgressiveRenderer>> renderers;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (ProgressiveRenderer *renderer : window->findChildren<ProgressiveRenderer *>())
+                renderers.append(renderer);
+        for (ProgressiveRenderer *renderer : std::as_const(renderers)) renderer->waitForWorker();
+        QCoreApplication::sendPostedEvents();
+        if (std::none_of(renderers.begin(), renderers.end(),
+                         [](const auto &renderer) { return renderer && renderer->finishing(); }))
+            return;
+    }
+    QFAIL("the renderers kept asking for more renderings");
 }
 
 const QImage &viewImage(FrmView &view) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the viewer's tests show and read: folders of icons in colours told apart at a glance,
-// and the view's pixels once every rendering asked for has arrived.
+// the view's pixels once every rendering asked for has arrived, and renderers run out.
 #pragma once
 
 #include <QColor>
@@ -24,6 +24,9 @@ void clickFile(FrmView &view, int row);
 
 // Waits for the renderings the window's renderers are finishing and takes them in.
 void finishRenderings(QObject &window);
+// Lets the workers of every window's renderers run out and handles what they sent, wanted or
+// not: whatever was going to arrive has arrived, so "nothing arrives" can be checked at once.
+void drainRenderers();
 // The view's image, or one of its pixels made opaque, with every rendering taken in.
 const QImage &viewImage(FrmView &view);
 QRgb viewPixel(FrmView &view, int x, int y);

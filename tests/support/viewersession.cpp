@@ -11,13 +11,22 @@
 
 namespace pictavo::testsupport {
 
-ViewerSession::ViewerSession() : m_store(std::make_unique<MemorySettingsStore>()) {
+ViewerSession::ViewerSession()
+    : m_ownStore(std::make_unique<MemorySettingsStore>()), m_store(m_ownStore.get()) {
+    useStore();
+    reopen();
+}
+
+ViewerSession::ViewerSession(SettingsStore &store) : m_store(&store) {
+    useStore();
+}
+
+void ViewerSession::useStore() {
     forms::discardIcon();
     forms::discardBrowser();
     forms::discardOrgFav();
     useStoreForReg(*m_store);
     Reg().setTitle(schema::Application);
-    reopen();
 }
 
 ViewerSession::~ViewerSession() {
@@ -37,6 +46,16 @@ FrmView &ViewerSession::reopen() {
     if (!QTest::qWaitForWindowActive(m_view.get()))
         qWarning("the viewer did not become the active window");
     return *m_view;
+}
+
+void ViewerSessionTest::init() {
+    m_session = std::make_unique<ViewerSession>();
+    m_view = &m_session->view();
+}
+
+void ViewerSessionTest::cleanup() {
+    m_view = nullptr;
+    m_session.reset();
 }
 
 }  // namespace pictavo::testsupport

@@ -44,15 +44,10 @@ QAccessibleInterface *of(QObject *object) {
 
 }  // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-
 private slots:
-    void init() { m_session = std::make_unique<ViewerSession>(); }
-    void cleanup() { m_session.reset(); }
-
     void statusBarReadsItsFivePanelsAfterAClick() {
         QTemporaryDir dir;
         writeColourIcons(dir.path(), 12);

@@ -58,19 +58,10 @@ const ActualSizeState Closed{false, false, false};
 
 }  // namespace
 
-class TestCompanions : public QObject {
+class TestCompanions : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
-
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void toggleKeepsWindowTickAndButtonTogether_data() {
         QTest::addColumn<QString>("via");
         QTest::newRow("Ctrl+T") << QStringLiteral("key");

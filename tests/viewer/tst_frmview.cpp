@@ -39,20 +39,12 @@ using namespace pictavo::testsupport;
 
 namespace {}  // namespace
 
-class TestFrmView : public QObject {
+class TestFrmView : public ViewerSessionTest {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
 
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void startsLikeAFirstRun() {
         FrmView &view = *m_view;
         QCOMPARE(view.windowTitle(), QStringLiteral("Pictavo"));

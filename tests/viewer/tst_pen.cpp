@@ -82,19 +82,10 @@ QByteArray readAll(const QString &path) {
 
 }  // namespace
 
-class TestPen : public QObject {
+class TestPen : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
-
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void strokesTakeColourAndWidth_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<int>("width");

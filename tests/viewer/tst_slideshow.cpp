@@ -76,19 +76,10 @@ void dragTo(QWidget *widget, QPoint at, Qt::MouseButtons buttons) {
 
 }  // namespace
 
-class TestSlideShow : public QObject {
+class TestSlideShow : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
-
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void startsOffWithTheDesignBarDimmed() {
         FrmView &view = *m_view;
         QCOMPARE(barLetters(view), QStringLiteral("ggggyyyrrkkk"));

@@ -44,11 +44,8 @@ QList<QWidget *> visibleWindows() {
 
 }  // namespace
 
-class TestToolbar : public QObject {
+class TestToolbar : public ViewerSessionTest {
     Q_OBJECT
-
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
 
     // A folder of pictures named so that sorting keeps their colour order.
     void openFolderOf(int count, QTemporaryDir &dir) {
@@ -59,12 +56,6 @@ class TestToolbar : public QObject {
     }
 
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void ring_data() {
         QTest::addColumn<QString>("via");
         QTest::addColumn<int>("count");

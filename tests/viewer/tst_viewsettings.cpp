@@ -27,6 +27,7 @@
 #include "support/guitest.h"
 #include "support/viewerparts.h"
 #include "support/viewerpictures.h"
+#include "support/viewersession.h"
 #include "viewer/favouritesmenu.h"
 #include "viewer/frmview.h"
 #include "viewer/navigation.h"
@@ -68,6 +69,7 @@ class TestViewSettings : public QObject {
 
     FaultyFileSystem m_disk;  // counts the store's writes
     std::unique_ptr<IniSettingsStore> m_store;
+    std::unique_ptr<ViewerSession> m_session;  // over m_store
     QTemporaryDir m_pictures;
 
     void store(const QString &key, const QString &value, const QString &section = schema::StartUp) {
@@ -78,11 +80,8 @@ class TestViewSettings : public QObject {
         Reg().setSection(section);
         return Reg().GetKey(key);
     }
-    std::unique_ptr<FrmView> openViewer() {
-        auto view = std::make_unique<FrmView>();
-        view->show();
-        return view;
-    }
+    // The viewer loaded afresh over what the test stored, as the next run would.
+    FrmView *openViewer() { return &m_session->reopen(); }
 
 private slots:
     void initTestCase() {
@@ -90,15 +89,18 @@ private slots:
         QVERIFY(
             writeFile(m_pictures.filePath(QStringLiteral("b.bmp")), solidBitmap(Qt::blue, 48, 48)));
         QVERIFY(writeFile(m_pictures.filePath(QStringLiteral("c.dib")), "x"));
+        const QString pipe = m_pictures.filePath(QStringLiteral("pipe/waiting.ico"));
+        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     }
 
     void init() {
         m_store.reset();  // its last changes reach the file now, not into the next test
         QFile::remove(IniSettingsStore::filePath(schema::Application));
         m_store = std::make_unique<IniSettingsStore>(FileWriter(m_disk));
-        useStoreForReg(*m_store);
-        Reg().setTitle(schema::Application);
+        m_session = std::make_unique<ViewerSession>(*m_store);
     }
+    void cleanup() { m_session.reset(); }
 
     void firstRun() {
         const auto view = openViewer();
@@ -133,10 +135,8 @@ private slots:
     void storedPipeOrDeviceIsPassedOver_data() {
         QTest::addColumn<QString>("dir");
         QTest::addColumn<QString>("file");
-        const QString pipe = m_pictures.filePath(QStringLiteral("pipe/waiting.ico"));
-        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
-        QVERIFY(QFile::exists(pipe) || mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-        QTest::newRow("pipe") << QFileInfo(pipe).path() << QStringLiteral("waiting.ico");
+        QTest::newRow("pipe") << m_pictures.filePath(QStringLiteral("pipe"))
+                              << QStringLiteral("waiting.ico");
         QTest::newRow("device") << QStringLiteral("/dev") << QStringLiteral("zero");
     }
     void storedPipeOrDeviceIsPassedOver() {
@@ -273,7 +273,7 @@ private slots:
         QDir(dir.path()).mkpath(QStringLiteral("My Icons"));
         const auto view = openViewer();
         viewControls(*view).Dir1->setPath(dir.filePath(QStringLiteral("my icons")));
-        QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
         viewMenus(*view).MnuFav[FavItem::AddFolder]->trigger();  // the same folder again: nothing
         QCOMPARE(viewerPart<FavouritesMenu>(*view).FavCount(), qint16(1));
         QCOMPARE(viewMenus(*view).MnuFav[3]->text(), QStringLiteral("My icons"));

@@ -47,19 +47,10 @@ QString sizeText(int side) {
 
 }  // namespace
 
-class TestZoom : public QObject {
+class TestZoom : public ViewerSessionTest {
     Q_OBJECT
 
-    std::unique_ptr<ViewerSession> m_session;
-    FrmView *m_view = nullptr;
-
 private slots:
-    void init() {
-        m_session = std::make_unique<ViewerSession>();
-        m_view = &m_session->view();
-    }
-    void cleanup() { m_session.reset(); }
-
     void zoomMenu_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QByteArray>("file");

@@ -18,12 +18,9 @@
 namespace pictavo::metafile {
 
 namespace {
-// Blit raster operations (the ternary ROP codes GDI writes).
-constexpr quint32 SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
-                  SRCINVERT = 0x00660046, SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008,
-                  NOTSRCERASE = 0x001100A6, MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021,
-                  PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049, DSTINVERT = 0x00550009,
-                  BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTCOPY = 0x00AA0029;
+using gdi::SRCCOPY, gdi::SRCPAINT, gdi::SRCAND, gdi::SRCINVERT, gdi::SRCERASE, gdi::NOTSRCCOPY,
+    gdi::NOTSRCERASE, gdi::MERGEPAINT, gdi::PATCOPY, gdi::PATPAINT, gdi::PATINVERT, gdi::DSTINVERT,
+    gdi::BLACKNESS, gdi::WHITENESS, gdi::DSTCOPY;
 
 // Coordinates past this are not drawing but noise; Qt's rasteriser slows down or
 // overflows on them.

@@ -8,56 +8,6 @@
 
 namespace pictavo::metafile {
 
-namespace {
-constexpr quint32 kStockBase = 0x80000000u;
-
-std::vector<GdiObject> stockObjects() {
-    const auto brush = [](int grey) {
-        BrushSpec b;
-        b.colour = QColor(grey, grey, grey);
-        return GdiObject(b);
-    };
-    const auto pen = [](QColor colour, quint32 style) {
-        PenSpec p;
-        p.colour = colour;
-        p.style = style;
-        return GdiObject(p);
-    };
-    BrushSpec nullBrush;
-    nullBrush.style = gdi::BS_NULL;
-    FontSpec fixedFont;
-    fixedFont.face = QStringLiteral("Courier New");
-    fixedFont.pitchAndFamily = 0x31;
-    FontSpec systemFont;
-    systemFont.face = QStringLiteral("System");
-    systemFont.weight = 700;
-    FontSpec guiFont;
-    guiFont.face = QStringLiteral("MS Shell Dlg");
-    guiFont.height = -11;
-    std::vector<GdiObject> stock(20);
-    stock[0] = brush(255);  // WHITE_BRUSH
-    stock[1] = brush(192);  // LTGRAY_BRUSH
-    stock[2] = brush(128);  // GRAY_BRUSH
-    stock[3] = brush(64);   // DKGRAY_BRUSH
-    stock[4] = brush(0);    // BLACK_BRUSH
-    stock[5] = nullBrush;   // NULL_BRUSH
-    stock[6] = pen(Qt::white, gdi::PS_SOLID);
-    stock[7] = pen(Qt::black, gdi::PS_SOLID);
-    stock[8] = pen(Qt::black, gdi::PS_NULL);
-    stock[10] = fixedFont;   // OEM_FIXED_FONT
-    stock[11] = fixedFont;   // ANSI_FIXED_FONT
-    stock[12] = systemFont;  // ANSI_VAR_FONT
-    stock[13] = systemFont;  // SYSTEM_FONT
-    stock[14] = systemFont;  // DEVICE_DEFAULT_FONT
-    stock[15] = PaletteSpec{};
-    stock[16] = fixedFont;                      // SYSTEM_FIXED_FONT
-    stock[17] = guiFont;                        // DEFAULT_GUI_FONT
-    stock[18] = brush(255);                     // DC_BRUSH
-    stock[19] = pen(Qt::black, gdi::PS_SOLID);  // DC_PEN
-    return stock;
-}
-}  // namespace
-
 QRegion unite(QList<QRegion> parts) {
     if (parts.isEmpty()) return {};
     while (parts.size() > 1) {
@@ -68,58 +18,6 @@ QRegion unite(QList<QRegion> parts) {
         parts = std::move(next);
     }
     return parts.first();
-}
-
-// The table grows as objects arrive: headers often claim thousands of slots a file never
-// uses, and clearing them all would cost more than playing most files.
-ObjectTable::ObjectTable(Kind kind, int size)
-    : m_kind(kind), m_capacity(size_t(std::clamp(size, 0, kMaxObjects))), m_stock(stockObjects()) {}
-
-bool ObjectTable::create(GdiObject object) {
-    // Slots below m_firstFree are all taken, so the search starts there.
-    const auto free = std::find_if(
-        m_slots.begin() + qsizetype(std::min(m_firstFree, m_slots.size())), m_slots.end(),
-        [](const GdiObject &o) { return std::holds_alternative<std::monostate>(o); });
-    m_firstFree = size_t(free - m_slots.begin()) + 1;
-    if (free != m_slots.end()) {
-        *free = std::move(object);
-        return true;
-    }
-    if (m_slots.size() >= m_capacity) return false;
-    m_slots.push_back(std::move(object));
-    return true;
-}
-
-bool ObjectTable::createAt(quint32 index, GdiObject object) {
-    // Index 0 is the metafile itself; files whose header undercounts handles are common,
-    // so any index within the bound is taken.
-    if (index == 0 || index >= quint32(kMaxObjects)) return false;
-    m_named[index] = std::move(object);
-    return true;
-}
-
-bool ObjectTable::remove(quint32 index) {
-    if (m_kind == Kind::Emf) return m_named.erase(index) > 0;
-    if (index >= m_slots.size()) return false;
-    m_slots[index] = std::monostate{};
-    m_firstFree = std::min<size_t>(m_firstFree, index);
-    return true;
-}
-
-const GdiObject *ObjectTable::find(quint32 index) const {
-    if (m_kind == Kind::Emf) {
-        if (index >= kStockBase) {
-            const quint32 stock = index - kStockBase;
-            if (stock < m_stock.size() && !std::holds_alternative<std::monostate>(m_stock[stock]))
-                return &m_stock[stock];
-            return nullptr;
-        }
-        const auto found = m_named.find(index);
-        return found == m_named.end() ? nullptr : &found->second;
-    }
-    if (index >= m_slots.size() || std::holds_alternative<std::monostate>(m_slots[index]))
-        return nullptr;
-    return &m_slots[index];
 }
 
 void DeviceContext::save() {

@@ -6,6 +6,7 @@
 #include "picture/metafile/budget.h"
 #include "picture/metafile/canvas.h"
 #include "picture/metafile/emfplusplayer.h"
+#include "picture/metafile/objecttable.h"
 #include "picture/metafile/players.h"
 
 namespace pictavo::metafile {
@@ -110,7 +111,27 @@ enum EmfType : quint32 {
     EMR_GRADIENTFILL = 118,
 };
 
+// ModifyWorldTransform's modes; SetWorldTransform acts as MWT_SET.
+enum WorldTransformMode : quint32 {
+    MWT_IDENTITY = 1,
+    MWT_LEFTMULTIPLY,
+    MWT_RIGHTMULTIPLY,
+    MWT_SET,
+};
+enum GradientFillMode : quint32 {
+    GRADIENT_FILL_RECT_H = 0,
+    GRADIENT_FILL_RECT_V,
+    GRADIENT_FILL_TRIANGLE,
+};
+constexpr quint32 AC_SRC_ALPHA = 0x01;  // AlphaBlend: the source has alpha of its own
+
+constexpr qint64 kParams = 8;  // parameters start after the type and size fields
 constexpr qint64 kMaxPolygons = 1'000'000;
+
+// Whether the record holds this many bytes of parameters.
+bool need(const Record &r, qint64 bytes) {
+    return r.has(kParams, bytes);
+}
 
 QRectF rectl(const Record &r, qint64 at) {
     return QRectF(QPointF(r.s32(at), r.s32(at + 4)), QPointF(r.s32(at + 8), r.s32(at + 12)));
@@ -155,6 +176,57 @@ QPainterPath regionPath(const QRegion &region) {
     return path;
 }
 
+PenSpec createPen(const Record &r) {
+    PenSpec pen;
+    pen.style = r.u32(12);
+    pen.width = std::abs(qreal(r.s32(16)));
+    pen.cosmetic = pen.width == 0;
+    pen.colour = colorRef(r.u32(24));
+    return pen;
+}
+
+PenSpec extCreatePen(const Record &r) {
+    PenSpec pen;
+    pen.style = r.u32(28);
+    pen.width = r.u32(32);
+    pen.cosmetic = !(pen.style & gdi::PS_GEOMETRIC) || pen.width == 0;
+    pen.colour = colorRef(r.u32(40));
+    if (r.u32(36) == gdi::BS_NULL) pen.style = (pen.style & ~gdi::PS_STYLE_MASK) | gdi::PS_NULL;
+    const qint64 entries = r.u32(48);
+    if ((pen.style & gdi::PS_STYLE_MASK) == gdi::PS_USERSTYLE && entries <= 16 &&
+        r.hasArray(52, entries, 4))
+        for (qint64 i = 0; i < entries; ++i) pen.userDashes.append(r.u32(52 + 4 * i));
+    return pen;
+}
+
+BrushSpec createBrushIndirect(const Record &r) {
+    BrushSpec brush;
+    brush.style = r.u32(12);
+    brush.colour = colorRef(r.u32(16));
+    brush.hatch = r.u32(20);
+    if (brush.style != gdi::BS_NULL && brush.style != gdi::BS_HATCHED) brush.style = gdi::BS_SOLID;
+    return brush;
+}
+
+FontSpec extCreateFont(const Record &r) {
+    FontSpec font;
+    font.height = r.s32(12);
+    font.width = r.s32(16);
+    font.escapement = r.s32(20);
+    font.weight = r.s32(28);
+    font.italic = r.u8(32);
+    font.underline = r.u8(33);
+    font.strikeOut = r.u8(34);
+    font.charSet = r.u8(35);
+    font.pitchAndFamily = r.u8(39);
+    for (int i = 0; i < 32; ++i) {
+        const quint16 ch = r.u16(40 + 2 * i);
+        if (ch == 0) break;
+        font.face.append(QChar(ch));
+    }
+    return font;
+}
+
 class EmfPlayer {
 public:
     EmfPlayer(const QByteArray &bytes, const EmfLayout &layout, bool plainRecordsOnly,
@@ -182,11 +254,21 @@ public:
 
 private:
     void playRecord(const Record &r);
+    bool playPolyRecord(const Record &r);
+    bool playMappingRecord(const Record &r);
+    bool playStateRecord(const Record &r);
+    bool playObjectRecord(const Record &r);
+    bool playShapeRecord(const Record &r);
+    bool playPathRecord(const Record &r);
+    bool playRegionRecord(const Record &r);
+    bool playTextRecord(const Record &r);
+    bool playBitmapRecord(const Record &r);
     void poly(const Record &r, bool small);
     void polyPoly(const Record &r, bool small);
     void select(quint32 index);
     QImage dib(const Record &r, qint64 offBmiAt, quint32 usage, bool *bottomUp = nullptr) const;
     BrushSpec monoBrush(const Record &r) const;
+    BrushSpec dibPatternBrush(const Record &r) const;
     void text(const Record &r, bool wide);
     void blit(const Record &r);
     void gradient(const Record &r);
@@ -210,13 +292,13 @@ void EmfPlayer::select(quint32 index) {
 }
 
 // The four fields offBmi, cbBmi, offBits, cbBits, offsets from the record's start.
-// usage is DIB_RGB_COLORS (0) or DIB_PAL_COLORS (1), as the record gives it.
+// usage is DIB_RGB_COLORS or DIB_PAL_COLORS, as the record gives it.
 QImage EmfPlayer::dib(const Record &r, qint64 at, quint32 usage, bool *bottomUp) const {
     const qint64 offBmi = r.u32(at), cbBmi = r.u32(at + 4), offBits = r.u32(at + 8),
                  cbBits = r.u32(at + 12);
     if (cbBmi == 0 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits)) return {};
     QByteArray info = r.bytes(offBmi, cbBmi);
-    if (usage == 1) info = m_canvas.withPaletteColours(info);
+    if (usage == gdi::DIB_PAL_COLORS) info = m_canvas.withPaletteColours(info);
     if (bottomUp) *bottomUp = dibIsBottomUp(info);
     return m_canvas.decodeBitmap(info, r.bytes(offBits, cbBits));
 }
@@ -238,6 +320,14 @@ BrushSpec EmfPlayer::monoBrush(const Record &r) const {
     brush.style = brush.pattern.isNull() ? gdi::BS_SOLID : gdi::BS_PATTERN;
     brush.monochrome = true;
     if (brush.pattern.isNull()) brush.colour = Qt::gray;
+    return brush;
+}
+
+BrushSpec EmfPlayer::dibPatternBrush(const Record &r) const {
+    BrushSpec brush;
+    brush.style = gdi::BS_DIBPATTERNPT;
+    brush.pattern = dib(r, 16, r.u32(12));
+    if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
     return brush;
 }
 
@@ -300,7 +390,7 @@ void EmfPlayer::polyPoly(const Record &r, bool small) {
 }
 
 void EmfPlayer::text(const Record &r, bool wide) {
-    if (!r.has(8, 68)) return;
+    if (!need(r, 68)) return;
     const QPointF reference = pointl(r, 36);
     const qint64 count = r.u32(44), offString = r.u32(48), offDx = r.u32(72);
     const quint32 options = r.u32(52);
@@ -332,7 +422,7 @@ void EmfPlayer::blit(const Record &r) {
         case EMR_STRETCHBLT:
         case EMR_ALPHABLEND:
         case EMR_TRANSPARENTBLT: {
-            if (!r.has(8, 92)) return;
+            if (!need(r, 92)) return;
             const QRectF dest(r.s32(24), r.s32(28), r.s32(32), r.s32(36));
             const quint32 rop = r.u32(40);
             const bool hasSize = r.type() != EMR_BITBLT && r.has(100, 8);
@@ -357,8 +447,8 @@ void EmfPlayer::blit(const Record &r) {
                 source = mappedSource;
             if (r.type() == EMR_ALPHABLEND) {
                 const qreal constant = ((rop >> 16) & 0xFF) / 255.0;
-                const bool perPixel = (rop >> 24) & 0x01;  // AC_SRC_ALPHA
-                m_canvas.image(dest, image, source, 0x00CC0020, constant, perPixel);
+                const bool perPixel = (rop >> 24) & AC_SRC_ALPHA;
+                m_canvas.image(dest, image, source, gdi::SRCCOPY, constant, perPixel);
             } else if (r.type() == EMR_TRANSPARENTBLT) {
                 // The colour given becomes transparent.
                 const QRgb key = colorRef(rop).rgb();
@@ -368,7 +458,7 @@ void EmfPlayer::blit(const Record &r) {
                     for (int x = 0; x < image.width(); ++x)
                         if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = 0;
                 }
-                m_canvas.image(dest, image, source, 0x00CC0020, 1.0, true);
+                m_canvas.image(dest, image, source, gdi::SRCCOPY, 1.0, true);
             } else {
                 m_canvas.image(dest, image, source, rop);
             }
@@ -377,7 +467,7 @@ void EmfPlayer::blit(const Record &r) {
         case EMR_STRETCHDIBITS:
         case EMR_SETDIBITSTODEVICE: {
             const bool stretch = r.type() == EMR_STRETCHDIBITS;
-            if (!r.has(8, stretch ? 72 : 68)) return;
+            if (!need(r, stretch ? 72 : 68)) return;
             bool bottomUp = true;
             const QImage image = dib(r, 48, r.u32(64), &bottomUp);
             if (image.isNull()) return;
@@ -385,7 +475,7 @@ void EmfPlayer::blit(const Record &r) {
             const QRectF dest(r.s32(24), r.s32(28), stretch ? r.s32(72) : source.width(),
                               stretch ? r.s32(76) : source.height());
             if (bottomUp) source.moveTop(image.height() - source.top() - source.height());
-            m_canvas.image(dest, image, source, stretch ? r.u32(68) : 0x00CC0020);
+            m_canvas.image(dest, image, source, stretch ? r.u32(68) : gdi::SRCCOPY);
             return;
         }
         default:
@@ -399,7 +489,7 @@ void EmfPlayer::gradient(const Record &r) {
     const quint32 mode = r.u32(32);
     if (!r.hasArray(36, vertices, 16)) return;
     const qint64 shapesAt = 36 + 16 * vertices;
-    const qint64 shapeSize = mode == 2 ? 12 : 8;
+    const qint64 shapeSize = mode == GRADIENT_FILL_TRIANGLE ? 12 : 8;
     if (!r.hasArray(shapesAt, shapes, shapeSize)) return;
     const auto vertex = [&](quint32 i, QPointF *point, QColor *colour) {
         if (i >= vertices) return false;
@@ -416,7 +506,7 @@ void EmfPlayer::gradient(const Record &r) {
         if (!vertex(r.u32(at), &a, &ca) || !vertex(r.u32(at + 4), &b, &cb)) continue;
         m_dc.state().pen.style = gdi::PS_NULL;
         m_dc.state().rop2 = gdi::R2_COPYPEN;
-        if (mode == 2) {
+        if (mode == GRADIENT_FILL_TRIANGLE) {
             if (!vertex(r.u32(at + 8), &c, &cc)) continue;
             m_canvas.gradientTriangle(QPolygonF({a, b, c}), {ca, cb, cc});
             continue;
@@ -431,7 +521,7 @@ void EmfPlayer::gradient(const Record &r) {
                                                    ca.blueF() + (cb.blueF() - ca.blueF()) * t);
             m_dc.state().brush = BrushSpec{gdi::BS_SOLID, colour, 0, {}};
             QRectF part = box;
-            if (mode == 0) {
+            if (mode == GRADIENT_FILL_RECT_H) {
                 part.setLeft(box.left() + box.width() * band / bands);
                 part.setWidth(box.width() / bands);
             } else {
@@ -446,9 +536,8 @@ void EmfPlayer::gradient(const Record &r) {
     m_dc.state().rop2 = saved.rop2;
 }
 
-void EmfPlayer::playRecord(const Record &r) {
-    DcState &s = m_dc.state();
-    const auto need = [&](qint64 bytes) { return r.has(8, bytes); };
+// Lines, polygons and Béziers through lists of points.
+bool EmfPlayer::playPolyRecord(const Record &r) {
     switch (r.type()) {
         case EMR_POLYBEZIER:
         case EMR_POLYGON:
@@ -474,22 +563,31 @@ void EmfPlayer::playRecord(const Record &r) {
         case EMR_POLYPOLYGON16:
             polyPoly(r, true);
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// The window, viewport, mapping mode and world transform.
+bool EmfPlayer::playMappingRecord(const Record &r) {
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case EMR_SETWINDOWEXTEX:
-            if (need(8)) m_dc.setWindowExt(QSizeF(r.s32(8), r.s32(12)));
+            if (need(r, 8)) m_dc.setWindowExt(QSizeF(r.s32(8), r.s32(12)));
             break;
         case EMR_SETWINDOWORGEX:
-            if (need(8)) m_dc.setWindowOrg(pointl(r, 8));
+            if (need(r, 8)) m_dc.setWindowOrg(pointl(r, 8));
             break;
         case EMR_SETVIEWPORTEXTEX:
-            if (need(8)) m_dc.setViewportExt(QSizeF(r.s32(8), r.s32(12)));
+            if (need(r, 8)) m_dc.setViewportExt(QSizeF(r.s32(8), r.s32(12)));
             break;
         case EMR_SETVIEWPORTORGEX:
-            if (need(8)) m_dc.setViewportOrg(pointl(r, 8));
+            if (need(r, 8)) m_dc.setViewportOrg(pointl(r, 8));
             break;
         case EMR_SCALEVIEWPORTEXTEX:
         case EMR_SCALEWINDOWEXTEX:
-            if (need(16) && r.s32(12) != 0 && r.s32(20) != 0) {
+            if (need(r, 16) && r.s32(12) != 0 && r.s32(20) != 0) {
                 const bool window = r.type() == EMR_SCALEWINDOWEXTEX;
                 const QSizeF ext = window ? s.mapping.windowExt : s.mapping.viewportExt;
                 const QSizeF scaled(ext.width() * r.s32(8) / r.s32(12),
@@ -498,168 +596,135 @@ void EmfPlayer::playRecord(const Record &r) {
             }
             break;
         case EMR_SETMAPMODE:
-            if (need(4)) m_dc.setMapMode(int(r.u32(8)));
+            if (need(r, 4)) m_dc.setMapMode(int(r.u32(8)));
             break;
         case EMR_SETWORLDTRANSFORM:
         case EMR_MODIFYWORLDTRANSFORM: {
-            if (!need(24)) break;
+            if (!need(r, 24)) break;
             const QTransform x(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28));
             const bool finite = std::isfinite(x.m11()) && std::isfinite(x.m12()) &&
                                 std::isfinite(x.m21()) && std::isfinite(x.m22()) &&
                                 std::isfinite(x.dx()) && std::isfinite(x.dy());
-            const quint32 mode = r.type() == EMR_SETWORLDTRANSFORM ? 4 : r.u32(32);
-            if (mode == 1) s.world = QTransform();
+            const quint32 mode = r.type() == EMR_SETWORLDTRANSFORM ? MWT_SET : r.u32(32);
+            if (mode == MWT_IDENTITY) s.world = QTransform();
             if (!finite) break;
-            if (mode == 2) s.world = x * s.world;
-            if (mode == 3) s.world = s.world * x;
-            if (mode == 4) s.world = x;
+            if (mode == MWT_LEFTMULTIPLY) s.world = x * s.world;
+            if (mode == MWT_RIGHTMULTIPLY) s.world = s.world * x;
+            if (mode == MWT_SET) s.world = x;
             break;
         }
+        default:
+            return false;
+    }
+    return true;
+}
+
+// Saved states, modes and colours.
+bool EmfPlayer::playStateRecord(const Record &r) {
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case EMR_SETBKMODE:
-            if (need(4)) s.backgroundMode = int(r.u32(8));
+            if (need(r, 4)) s.backgroundMode = int(r.u32(8));
             break;
         case EMR_SETPOLYFILLMODE:
-            if (need(4)) s.polyFillMode = int(r.u32(8));
+            if (need(r, 4)) s.polyFillMode = int(r.u32(8));
             break;
         case EMR_SETROP2:
-            if (need(4)) s.rop2 = int(r.u32(8));
+            if (need(r, 4)) s.rop2 = int(r.u32(8));
             break;
         case EMR_SETTEXTALIGN:
-            if (need(4)) s.textAlign = r.u32(8);
+            if (need(r, 4)) s.textAlign = r.u32(8);
             break;
         case EMR_SETTEXTCOLOR:
-            if (need(4)) s.textColour = colorRef(r.u32(8));
+            if (need(r, 4)) s.textColour = colorRef(r.u32(8));
             break;
         case EMR_SETBKCOLOR:
-            if (need(4)) s.backgroundColour = colorRef(r.u32(8));
+            if (need(r, 4)) s.backgroundColour = colorRef(r.u32(8));
             break;
         case EMR_SETARCDIRECTION:
-            if (need(4)) s.arcDirection = int(r.u32(8));
+            if (need(r, 4)) s.arcDirection = int(r.u32(8));
             break;
         case EMR_SETMITERLIMIT:
-            if (need(4)) s.miterLimit = std::clamp<qreal>(r.u32(8), 1, 100);
-            break;
-        case EMR_MOVETOEX:
-            if (need(8)) m_canvas.moveTo(pointl(r, 8));
-            break;
-        case EMR_LINETO:
-            if (need(8)) m_canvas.lineTo(pointl(r, 8));
+            if (need(r, 4)) s.miterLimit = std::clamp<qreal>(r.u32(8), 1, 100);
             break;
         case EMR_SAVEDC:
             m_dc.save();
             break;
         case EMR_RESTOREDC:
-            if (need(4)) m_dc.restore(r.s32(8));
+            if (need(r, 4)) m_dc.restore(r.s32(8));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Creating, selecting and deleting objects.
+bool EmfPlayer::playObjectRecord(const Record &r) {
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case EMR_SELECTOBJECT:
-            if (need(4)) select(r.u32(8));
+            if (need(r, 4)) select(r.u32(8));
             break;
         case EMR_DELETEOBJECT:
-            if (need(4)) m_objects.remove(r.u32(8));
+            if (need(r, 4)) m_objects.remove(r.u32(8));
             break;
         case EMR_CREATEPEN:
-            if (need(20)) {
-                PenSpec pen;
-                pen.style = r.u32(12);
-                pen.width = std::abs(qreal(r.s32(16)));
-                pen.cosmetic = pen.width == 0;
-                pen.colour = colorRef(r.u32(24));
-                m_objects.createAt(r.u32(8), pen);
-            }
+            if (need(r, 20)) m_objects.createAt(r.u32(8), createPen(r));
             break;
         case EMR_EXTCREATEPEN:
-            if (need(44)) {
-                PenSpec pen;
-                pen.style = r.u32(28);
-                pen.width = r.u32(32);
-                pen.cosmetic = !(pen.style & gdi::PS_GEOMETRIC) || pen.width == 0;
-                pen.colour = colorRef(r.u32(40));
-                if (r.u32(36) == gdi::BS_NULL)
-                    pen.style = (pen.style & ~gdi::PS_STYLE_MASK) | gdi::PS_NULL;
-                const qint64 entries = r.u32(48);
-                if ((pen.style & gdi::PS_STYLE_MASK) == gdi::PS_USERSTYLE && entries <= 16 &&
-                    r.hasArray(52, entries, 4))
-                    for (qint64 i = 0; i < entries; ++i) pen.userDashes.append(r.u32(52 + 4 * i));
-                m_objects.createAt(r.u32(8), pen);
-            }
+            if (need(r, 44)) m_objects.createAt(r.u32(8), extCreatePen(r));
             break;
         case EMR_CREATEBRUSHINDIRECT:
-            if (need(16)) {
-                BrushSpec brush;
-                brush.style = r.u32(12);
-                brush.colour = colorRef(r.u32(16));
-                brush.hatch = r.u32(20);
-                if (brush.style != gdi::BS_NULL && brush.style != gdi::BS_HATCHED)
-                    brush.style = gdi::BS_SOLID;
-                m_objects.createAt(r.u32(8), brush);
-            }
+            if (need(r, 16)) m_objects.createAt(r.u32(8), createBrushIndirect(r));
             break;
         case EMR_CREATEMONOBRUSH:
-            if (need(24)) m_objects.createAt(r.u32(8), monoBrush(r));
+            if (need(r, 24)) m_objects.createAt(r.u32(8), monoBrush(r));
             break;
         case EMR_CREATEDIBPATTERNBRUSHPT:
-            if (need(24)) {
-                BrushSpec brush;
-                brush.style = gdi::BS_DIBPATTERNPT;
-                brush.pattern = dib(r, 16, r.u32(12));
-                if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
-                m_objects.createAt(r.u32(8), brush);
-            }
+            if (need(r, 24)) m_objects.createAt(r.u32(8), dibPatternBrush(r));
             break;
         case EMR_EXTCREATEFONTINDIRECTW:
-            if (need(4 + 92)) {
-                FontSpec font;
-                font.height = r.s32(12);
-                font.width = r.s32(16);
-                font.escapement = r.s32(20);
-                font.weight = r.s32(28);
-                font.italic = r.u8(32);
-                font.underline = r.u8(33);
-                font.strikeOut = r.u8(34);
-                font.charSet = r.u8(35);
-                font.pitchAndFamily = r.u8(39);
-                for (int i = 0; i < 32; ++i) {
-                    const quint16 ch = r.u16(40 + 2 * i);
-                    if (ch == 0) break;
-                    font.face.append(QChar(ch));
-                }
-                m_objects.createAt(r.u32(8), font);
-            }
+            if (need(r, 4 + 92)) m_objects.createAt(r.u32(8), extCreateFont(r));
             break;
         case EMR_CREATEPALETTE:
-            if (need(8)) {
-                // LOGPALETTE: version, entry count, then red, green, blue and flags.
-                PaletteSpec palette;
-                const qint64 count = r.u16(14);
-                if (r.hasArray(16, count, 4))
-                    for (qint64 i = 0; i < count; ++i)
-                        palette.colours.append(
-                            qRgb(r.u8(16 + 4 * i), r.u8(17 + 4 * i), r.u8(18 + 4 * i)));
-                m_objects.createAt(r.u32(8), palette);
-            }
+            // LOGPALETTE: version, entry count, then red, green, blue and flags.
+            if (need(r, 8)) m_objects.createAt(r.u32(8), readPalette(r, 16, r.u16(14)));
             break;
         case EMR_SELECTPALETTE:
-            if (need(4))
-                if (const GdiObject *o = m_objects.find(r.u32(8)))
-                    if (const auto *palette = std::get_if<PaletteSpec>(o))
-                        s.palette = palette->colours;
+            if (need(r, 4))
+                if (const auto *palette = m_objects.find<PaletteSpec>(r.u32(8)))
+                    s.palette = palette->colours;
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Lines and shapes from their corners.
+bool EmfPlayer::playShapeRecord(const Record &r) {
+    switch (r.type()) {
+        case EMR_MOVETOEX:
+            if (need(r, 8)) m_canvas.moveTo(pointl(r, 8));
+            break;
+        case EMR_LINETO:
+            if (need(r, 8)) m_canvas.lineTo(pointl(r, 8));
+            break;
         case EMR_RECTANGLE:
-            if (need(16)) m_canvas.rectangle(rectl(r, 8));
+            if (need(r, 16)) m_canvas.rectangle(rectl(r, 8));
             break;
         case EMR_ELLIPSE:
-            if (need(16)) m_canvas.ellipse(rectl(r, 8));
+            if (need(r, 16)) m_canvas.ellipse(rectl(r, 8));
             break;
         case EMR_ROUNDRECT:
-            if (need(24)) m_canvas.roundRect(rectl(r, 8), QSizeF(r.s32(24), r.s32(28)));
+            if (need(r, 24)) m_canvas.roundRect(rectl(r, 8), QSizeF(r.s32(24), r.s32(28)));
             break;
         case EMR_ARC:
         case EMR_CHORD:
         case EMR_PIE:
         case EMR_ARCTO:
-            if (need(32)) {
+            if (need(r, 32)) {
                 const auto kind = r.type() == EMR_ARC     ? Canvas::ArcKind::Arc
                                   : r.type() == EMR_CHORD ? Canvas::ArcKind::Chord
                                   : r.type() == EMR_PIE   ? Canvas::ArcKind::Pie
@@ -668,12 +733,20 @@ void EmfPlayer::playRecord(const Record &r) {
             }
             break;
         case EMR_ANGLEARC:
-            if (need(20)) m_canvas.angleArc(pointl(r, 8), r.u32(16), r.f32(20), r.f32(24));
+            if (need(r, 20)) m_canvas.angleArc(pointl(r, 8), r.u32(16), r.f32(20), r.f32(24));
             break;
         case EMR_SETPIXELV:
-            if (need(12)) m_canvas.setPixel(pointl(r, 8), colorRef(r.u32(16)));
+            if (need(r, 12)) m_canvas.setPixel(pointl(r, 8), colorRef(r.u32(16)));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Paths.
+bool EmfPlayer::playPathRecord(const Record &r) {
+    switch (r.type()) {
         case EMR_BEGINPATH:
             m_canvas.beginPath();
             break;
@@ -699,23 +772,32 @@ void EmfPlayer::playRecord(const Record &r) {
             m_canvas.widenPath();
             break;
         case EMR_SELECTCLIPPATH:
-            if (need(4)) m_canvas.selectClipPath(int(r.u32(8)));
+            if (need(r, 4)) m_canvas.selectClipPath(int(r.u32(8)));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Clipping, and drawing with regions.
+bool EmfPlayer::playRegionRecord(const Record &r) {
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case EMR_INTERSECTCLIPRECT:
-            if (need(16)) m_canvas.intersectClipRect(rectl(r, 8));
+            if (need(r, 16)) m_canvas.intersectClipRect(rectl(r, 8));
             break;
         case EMR_EXCLUDECLIPRECT:
-            if (need(16)) m_canvas.excludeClipRect(rectl(r, 8));
+            if (need(r, 16)) m_canvas.excludeClipRect(rectl(r, 8));
             break;
         case EMR_OFFSETCLIPRGN: {
-            if (!need(8)) break;
+            if (!need(r, 8)) break;
             const QTransform t = m_dc.pageTransform();
             m_dc.offsetClip(t.map(pointl(r, 8)) - t.map(QPointF(0, 0)));
             break;
         }
         case EMR_EXTSELECTCLIPRGN:
-            if (need(8)) {
+            if (need(r, 8)) {
                 const qint64 size = r.u32(8);
                 const int mode = int(r.u32(12));
                 if (size == 0) {  // only "copy nothing" means anything: clipping off
@@ -727,39 +809,52 @@ void EmfPlayer::playRecord(const Record &r) {
             }
             break;
         case EMR_FILLRGN:
-            if (need(24)) {
-                const GdiObject *object = m_objects.find(r.u32(28));
-                const BrushSpec *brush = object ? std::get_if<BrushSpec>(object) : nullptr;
-                if (brush)
+            if (need(r, 24)) {
+                if (const auto *brush = m_objects.find<BrushSpec>(r.u32(28)))
                     m_canvas.fillRegion(regionPath(regionData(r, 32, r.u32(24))), QTransform(),
                                         *brush);
             }
             break;
         case EMR_PAINTRGN:
-            if (need(20))
+            if (need(r, 20))
                 m_canvas.fillRegion(regionPath(regionData(r, 28, r.u32(24))), QTransform(),
                                     s.brush);
             break;
         case EMR_FRAMERGN:
-            if (need(32)) {
-                const GdiObject *object = m_objects.find(r.u32(28));
-                const BrushSpec *brush = object ? std::get_if<BrushSpec>(object) : nullptr;
-                if (brush)
+            if (need(r, 32)) {
+                if (const auto *brush = m_objects.find<BrushSpec>(r.u32(28)))
                     m_canvas.frameRegion(regionPath(regionData(r, 40, r.u32(24))), QTransform(),
                                          *brush, QSizeF(r.s32(32), r.s32(36)));
             }
             break;
         case EMR_INVERTRGN:
-            if (need(20))
+            if (need(r, 20))
                 m_canvas.invertRegion(regionPath(regionData(r, 28, r.u32(24))), QTransform());
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Text.
+bool EmfPlayer::playTextRecord(const Record &r) {
+    switch (r.type()) {
         case EMR_EXTTEXTOUTA:
             text(r, false);
             break;
         case EMR_EXTTEXTOUTW:
             text(r, true);
             break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+// Bitmaps and gradients.
+bool EmfPlayer::playBitmapRecord(const Record &r) {
+    switch (r.type()) {
         case EMR_BITBLT:
         case EMR_STRETCHBLT:
         case EMR_STRETCHDIBITS:
@@ -769,13 +864,21 @@ void EmfPlayer::playRecord(const Record &r) {
             blit(r);
             break;
         case EMR_GRADIENTFILL:
-            if (need(28)) gradient(r);
+            if (need(r, 28)) gradient(r);
             break;
-        // EMF+ records ride in comments; the plain records beside them draw the picture.
-        case EMR_COMMENT:
         default:
-            break;
+            return false;
     }
+    return true;
+}
+
+void EmfPlayer::playRecord(const Record &r) {
+    // Comments, where EMF+ records ride, and records we do not know draw nothing.
+    playByFamily(*this, r, &EmfPlayer::playPolyRecord, &EmfPlayer::playMappingRecord,
+                 &EmfPlayer::playStateRecord, &EmfPlayer::playObjectRecord,
+                 &EmfPlayer::playShapeRecord, &EmfPlayer::playPathRecord,
+                 &EmfPlayer::playRegionRecord, &EmfPlayer::playTextRecord,
+                 &EmfPlayer::playBitmapRecord);
 }
 
 // Looked through once, at load: a paint must not walk every record before playing any.

@@ -23,7 +23,7 @@
 namespace pictavo::metafile {
 
 namespace {
-enum PlusRecordType : quint16 {
+enum class PlusRecord : quint16 {
     Header = 0x4001,
     EndOfFile = 0x4002,
     GetDC = 0x4004,
@@ -66,10 +66,7 @@ enum PlusRecordType : quint16 {
     SetClipRegion = 0x4034,
     OffsetClip = 0x4035,
     DrawDriverString = 0x4036,
-};
-
-// Hints and records that change nothing we draw: skipping them loses nothing.
-enum PlusHintType : quint16 {
+    // Hints and records that change nothing we draw: skipping them loses nothing.
     Comment = 0x4003,
     SetRenderingOrigin = 0x401D,
     SetAntiAliasMode = 0x401E,
@@ -92,7 +89,19 @@ enum PlusFlag : quint16 {
     FlagColour = 0x8000,        // a colour in place of a brush object
     FlagContinued = 0x8000,     // Object: more pieces follow
     FlagDualHeader = 0x0001,    // Header: EMF records draw the picture too
+    FlagObjectType = 0x7F00,    // Object: the kind of object
+    FlagCombineMode = 0x0F00,   // clip records: how the new clip meets the old
+    FlagPageUnit = 0x00FF,      // SetPageTransform: the unit of the page
+    FlagFontId = 0x00FF,        // text records: the font object
 };
+constexpr int kFlagFieldShift = 8;  // where the object type and combine mode fields start
+
+int objectTypeOf(quint16 flags) {
+    return (flags & FlagObjectType) >> kFlagFieldShift;
+}
+quint32 combineModeOf(quint16 flags) {
+    return (flags & FlagCombineMode) >> kFlagFieldShift;
+}
 
 enum PlusObjectType : int {
     ObjectBrush = 1,
@@ -123,6 +132,11 @@ enum PlusBrushDataFlag : quint32 {
 };
 
 enum PlusStringFormatFlag : quint32 { StringFormatNoWrap = 0x1000, StringFormatNoClip = 0x4000 };
+enum PlusStringAlignment : int {
+    StringAlignmentNear = 0,
+    StringAlignmentCenter,
+    StringAlignmentFar
+};
 
 enum PlusImageType : quint32 { ImageTypeBitmap = 1, ImageTypeMetafile };
 enum PlusBitmapDataType : quint32 { BitmapDataTypePixel = 0, BitmapDataTypeCompressed };
@@ -135,7 +149,8 @@ enum PlusMetafileType : quint32 {
 };
 
 enum PlusPixelFormat : quint32 {
-    PixelFormatIndexed = 0x00010000,  // the flag: a palette comes first
+    PixelFormatIndexed = 0x00010000,   // the flag: a palette comes first
+    PixelFormatBitsMask = 0x0000FF00,  // the bits per pixel
     PixelFormat1bppIndexed = 0x00030101,
     PixelFormat4bppIndexed = 0x00030402,
     PixelFormat8bppIndexed = 0x00030803,
@@ -152,70 +167,179 @@ enum PlusPixelFormat : quint32 {
     PixelFormat64bppPARGB = 0x001A400E,
 };
 
-// The records by what they touch; each family has its player.
-enum class Family { Unplayed, Control, Hint, Object, Shape, Image, Text, State, Transform, Clip };
+enum PlusUnit : int {
+    UnitWorld = 0,
+    UnitDisplay,
+    UnitPixel,
+    UnitPoint,
+    UnitInch,
+    UnitDocument,
+    UnitMillimeter,
+};
 
-Family familyOf(quint16 type) {
+enum PlusWrapMode : quint32 {
+    WrapModeTile = 0,
+    WrapModeTileFlipX,
+    WrapModeTileFlipY,
+    WrapModeTileFlipXY,
+    WrapModeClamp,
+};
+
+// How a new clip or a region node's right side meets what is there.
+enum PlusCombineMode : quint32 {
+    CombineModeReplace = 0,
+    CombineModeIntersect,
+    CombineModeUnion,
+    CombineModeXor,
+    CombineModeExclude,
+    CombineModeComplement,
+};
+
+// Region nodes past the combining ones.
+enum PlusRegionNode : quint32 {
+    RegionNodeRect = 0x10000000,
+    RegionNodePath,
+    RegionNodeEmpty,
+    RegionNodeInfinite,
+};
+
+enum PlusPenDataFlag : quint32 {
+    PenDataTransform = 0x0001,
+    PenDataStartCap = 0x0002,
+    PenDataEndCap = 0x0004,
+    PenDataJoin = 0x0008,
+    PenDataMiterLimit = 0x0010,
+    PenDataLineStyle = 0x0020,
+    PenDataDashedLineCap = 0x0040,
+    PenDataDashedLineOffset = 0x0080,
+    PenDataDashedLine = 0x0100,
+    PenDataNonCenter = 0x0200,
+    PenDataCompoundLine = 0x0400,
+    PenDataCustomStartCap = 0x0800,
+    PenDataCustomEndCap = 0x1000,
+};
+enum PlusLineCap : quint32 { LineCapFlat = 0, LineCapSquare, LineCapRound };
+enum PlusLineJoin : quint32 { LineJoinMiter = 0, LineJoinBevel, LineJoinRound };
+enum PlusLineStyle : quint32 {
+    LineStyleSolid = 0,
+    LineStyleDash,
+    LineStyleDot,
+    LineStyleDashDot,
+    LineStyleDashDotDot,
+    LineStyleCustom,
+};
+
+enum PlusPathFlag : quint32 {
+    PathRelative = 0x0800,        // points as run-length offsets
+    PathRunLengthTypes = 0x1000,  // point types as runs of one type
+    PathCompressed = 0x4000,      // 16-bit integer points
+};
+enum PlusPathPointType : quint8 {
+    PathPointTypeStart = 0,
+    PathPointTypeLine = 1,
+    PathPointTypeBezier = 3,
+    PathPointTypeMask = 0x07,
+    PathPointCloseSubpath = 0x80,
+};
+// A run of point types: the flag, whether the run is of Bezier points, and its length.
+enum PlusPathRun : quint8 { PathRunCountMask = 0x3F, PathRunFlag = 0x40, PathRunBezier = 0x80 };
+
+enum PlusFontStyle : quint32 {
+    FontStyleBold = 0x1,
+    FontStyleItalic = 0x2,
+    FontStyleUnderline = 0x4,
+    FontStyleStrikeout = 0x8,
+};
+constexpr qint32 kNormalWeight = 400, kBoldWeight = 700;
+
+enum PlusDriverStringOption : quint32 {
+    DriverStringCmapLookup = 0x1,  // character codes, not glyph numbers
+    DriverStringRealizedAdvance = 0x4,
+};
+
+// The records by what they touch; each family has its player.
+enum class Family {
+    Unplayed,
+    Control,
+    Hint,
+    Object,
+    Shape,         // rectangles, and paths and regions from objects
+    PointShape,    // polygons, lines, Beziers and curves through lists of points
+    EllipseShape,  // ellipses, pies and arcs
+    Image,
+    Text,
+    State,
+    Transform,
+    Clip,
+};
+
+PlusRecord recordType(const Record &r) {
+    return PlusRecord(r.type());
+}
+
+Family familyOf(PlusRecord type) {
     switch (type) {
-        case Header:
-        case EndOfFile:
-        case GetDC:
+        case PlusRecord::Header:
+        case PlusRecord::EndOfFile:
+        case PlusRecord::GetDC:
             return Family::Control;
-        case Comment:
-        case SetRenderingOrigin:
-        case SetAntiAliasMode:
-        case SetTextRenderingHint:
-        case SetTextContrast:
-        case SetInterpolationMode:
-        case SetPixelOffsetMode:
-        case SetCompositingMode:
-        case SetCompositingQuality:
+        case PlusRecord::Comment:
+        case PlusRecord::SetRenderingOrigin:
+        case PlusRecord::SetAntiAliasMode:
+        case PlusRecord::SetTextRenderingHint:
+        case PlusRecord::SetTextContrast:
+        case PlusRecord::SetInterpolationMode:
+        case PlusRecord::SetPixelOffsetMode:
+        case PlusRecord::SetCompositingMode:
+        case PlusRecord::SetCompositingQuality:
             return Family::Hint;
-        case Object:
+        case PlusRecord::Object:
             return Family::Object;
-        case Clear:
-        case FillRects:
-        case DrawRects:
-        case FillPolygon:
-        case DrawLines:
-        case FillEllipse:
-        case DrawEllipse:
-        case FillPie:
-        case DrawPie:
-        case DrawArc:
-        case FillRegion:
-        case FillPath:
-        case DrawPath:
-        case FillClosedCurve:
-        case DrawClosedCurve:
-        case DrawCurve:
-        case DrawBeziers:
+        case PlusRecord::Clear:
+        case PlusRecord::FillRects:
+        case PlusRecord::DrawRects:
+        case PlusRecord::FillRegion:
+        case PlusRecord::FillPath:
+        case PlusRecord::DrawPath:
             return Family::Shape;
-        case DrawImage:
-        case DrawImagePoints:
+        case PlusRecord::FillPolygon:
+        case PlusRecord::DrawLines:
+        case PlusRecord::DrawBeziers:
+        case PlusRecord::DrawCurve:
+        case PlusRecord::DrawClosedCurve:
+        case PlusRecord::FillClosedCurve:
+            return Family::PointShape;
+        case PlusRecord::FillEllipse:
+        case PlusRecord::DrawEllipse:
+        case PlusRecord::FillPie:
+        case PlusRecord::DrawPie:
+        case PlusRecord::DrawArc:
+            return Family::EllipseShape;
+        case PlusRecord::DrawImage:
+        case PlusRecord::DrawImagePoints:
             return Family::Image;
-        case DrawString:
-        case DrawDriverString:
+        case PlusRecord::DrawString:
+        case PlusRecord::DrawDriverString:
             return Family::Text;
-        case Save:
-        case Restore:
-        case BeginContainer:
-        case BeginContainerNoParams:
-        case EndContainer:
+        case PlusRecord::Save:
+        case PlusRecord::Restore:
+        case PlusRecord::BeginContainer:
+        case PlusRecord::BeginContainerNoParams:
+        case PlusRecord::EndContainer:
             return Family::State;
-        case SetWorldTransform:
-        case ResetWorldTransform:
-        case MultiplyWorldTransform:
-        case TranslateWorldTransform:
-        case ScaleWorldTransform:
-        case RotateWorldTransform:
-        case SetPageTransform:
+        case PlusRecord::SetWorldTransform:
+        case PlusRecord::ResetWorldTransform:
+        case PlusRecord::MultiplyWorldTransform:
+        case PlusRecord::TranslateWorldTransform:
+        case PlusRecord::ScaleWorldTransform:
+        case PlusRecord::RotateWorldTransform:
+        case PlusRecord::SetPageTransform:
             return Family::Transform;
-        case ResetClip:
-        case SetClipRect:
-        case SetClipPath:
-        case SetClipRegion:
-        case OffsetClip:
+        case PlusRecord::ResetClip:
+        case PlusRecord::SetClipRect:
+        case PlusRecord::SetClipPath:
+        case PlusRecord::SetClipRegion:
+        case PlusRecord::OffsetClip:
             return Family::Clip;
         default:
             return Family::Unplayed;
@@ -269,11 +393,11 @@ struct PlusPen {
 };
 struct PlusFont {
     qreal emSize = 12;
-    int unit = 3;
+    int unit = UnitPoint;
     QFont font;
 };
 struct PlusFormat {
-    int align = 0, lineAlign = 0;
+    int align = StringAlignmentNear, lineAlign = StringAlignmentNear;
     bool noWrap = false, noClip = false;
 };
 // A metafile held in an image object, scanned once; drawn afresh each time it is placed.
@@ -328,6 +452,9 @@ QList<QRectF> rects(const Record &r, qint64 at, qint64 count, bool compressed) {
     return out;
 }
 
+// A relative point's offset: 7 signed bits in a byte, or with this bit set, 15 in two.
+constexpr quint8 kOffsetTwoBytes = 0x80;
+
 // Points: floats, 16-bit integers when compressed, or run-length offsets when relative.
 QPolygonF points(const Record &r, qint64 at, qint64 count, bool compressed, bool relative,
                  qint64 *end = nullptr) {
@@ -340,9 +467,9 @@ QPolygonF points(const Record &r, qint64 at, qint64 count, bool compressed, bool
             for (qreal &v : d) {
                 if (!r.has(at, 1)) return {};
                 const quint8 b = r.u8(at);
-                if (b & 0x80) {
+                if (b & kOffsetTwoBytes) {
                     if (!r.has(at, 2)) return {};
-                    qint16 v15 = qint16(((b & 0x7F) << 8) | r.u8(at + 1));
+                    qint16 v15 = qint16(((b & ~kOffsetTwoBytes) << 8) | r.u8(at + 1));
                     if (v15 & 0x4000) v15 = qint16(v15 | 0x8000);  // sign of 15 bits
                     v = v15;
                     at += 2;
@@ -417,16 +544,16 @@ QStringList wrapped(const QString &paragraph, const QFont &font, qreal width) {
 // Device pixels per unit of a GDI+ unit at the given resolution; 0 for world units.
 qreal unitScale(int unit, qreal dpi) {
     switch (unit) {
-        case 1:  // display
-        case 2:  // pixel
+        case UnitDisplay:
+        case UnitPixel:
             return 1;
-        case 3:  // point
+        case UnitPoint:
             return dpi / 72;
-        case 4:  // inch
+        case UnitInch:
             return dpi;
-        case 5:  // document, 1/300 inch
+        case UnitDocument:  // 1/300 inch
             return dpi / 300;
-        case 6:  // millimetre
+        case UnitMillimeter:
             return dpi / 25.4;
         default:
             return 0;
@@ -507,7 +634,7 @@ QImage bitmapObject(const Record &r, qint64 at, Canvas &canvas) {
         return canvas.decodeImage(
             QByteArrayView(reinterpret_cast<const char *>(r.data()) + data, r.size() - data));
     }
-    const qint64 bits = (format >> 8) & 0xFF;
+    const qint64 bits = (format & PixelFormatBitsMask) >> 8;
     QList<QRgb> palette;
     if (format & PixelFormatIndexed) {  // the palette: flags, count, then ARGB entries
         const qint64 count = r.u32(data + 4);
@@ -608,7 +735,8 @@ QImage tileImage(const PlusImage &image, Canvas &canvas) {
 // A texture's tile: the image, with mirrored copies beside and below it for the flipping
 // wrap modes. Clamping has no Qt counterpart and tiles too.
 QImage textureTile(const QImage &image, quint32 wrapMode) {
-    const bool flipX = wrapMode == 1 || wrapMode == 3, flipY = wrapMode == 2 || wrapMode == 3;
+    const bool flipX = wrapMode == WrapModeTileFlipX || wrapMode == WrapModeTileFlipXY,
+               flipY = wrapMode == WrapModeTileFlipY || wrapMode == WrapModeTileFlipXY;
     if (!(flipX || flipY) || 4 * qint64(image.width()) * image.height() > kMaxBitmapPixels)
         return image;
     QImage tile(image.width() * (flipX ? 2 : 1), image.height() * (flipY ? 2 : 1),
@@ -662,7 +790,7 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
     const QColor surround = colours > 0 ? argb(r.u32(at + 32)) : centreColour;
     qint64 p = at + 32 + 4 * colours;
     QPainterPath boundary;
-    if (flags & 0x01) {  // a path object
+    if (flags & BrushDataPath) {
         boundary = pathObject(r, p + 4);
         p += 4 + r.u32(p);
     } else {
@@ -672,7 +800,7 @@ PlusBrush pathGradient(const Record &r, qint64 at) {
         p += 4 + 8 * std::min<qint64>(count, kMaxPoints);
     }
     QTransform transform;
-    if (flags & 0x02) {
+    if (flags & BrushDataTransform) {
         transform = matrix(r, p);
         if (!saneTransform(transform)) transform = QTransform();
         p += 24;
@@ -712,7 +840,8 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             const quint32 style = r.u32(at + 8);
-            return {QBrush(argb(r.u32(at + 12)), style < 6 ? hatches[style] : Qt::Dense4Pattern),
+            return {QBrush(argb(r.u32(at + 12)),
+                           style < std::size(hatches) ? hatches[style] : Qt::Dense4Pattern),
                     {}};
         }
         case BrushTextureFill: {
@@ -736,8 +865,8 @@ PlusBrush brushObject(const Record &r, qint64 at, Canvas &canvas) {
             QLinearGradient gradient(box.topLeft(), QPointF(box.right(), box.top()));
             gradient.setColorAt(0, start);
             gradient.setColorAt(1, end);
-            gradient.setSpread(r.u32(at + 12) == 0 ? QGradient::RepeatSpread
-                                                   : QGradient::PadSpread);
+            gradient.setSpread(r.u32(at + 12) == WrapModeTile ? QGradient::RepeatSpread
+                                                              : QGradient::PadSpread);
             // The transform, then the preset colours or the blend factors (one axis's: a
             // linear gradient blends along one).
             const qint64 blendAt = at + 48 + (flags & BrushDataTransform ? 24 : 0);
@@ -847,46 +976,47 @@ PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
         p += size;
         return here;
     };
-    next(0x01, 24);  // transform
-    const qint64 startCap = next(0x02, 4), endCap = next(0x04, 4), join = next(0x08, 4);
-    const qint64 miter = next(0x10, 4), style = next(0x20, 4);
-    next(0x40, 4);
-    next(0x80, 4);
+    next(PenDataTransform, 24);
+    const qint64 startCap = next(PenDataStartCap, 4), endCap = next(PenDataEndCap, 4),
+                 join = next(PenDataJoin, 4);
+    const qint64 miter = next(PenDataMiterLimit, 4), style = next(PenDataLineStyle, 4);
+    next(PenDataDashedLineCap, 4);
+    next(PenDataDashedLineOffset, 4);
     QList<qreal> dashes;
-    if (flags & 0x100) {
+    if (flags & PenDataDashedLine) {
         const qint64 count = r.u32(p);
         if (count <= 64 && r.hasArray(p + 4, count, 4))
             for (qint64 i = 0; i < count; ++i)
                 dashes.append(std::clamp<qreal>(r.f32(p + 4 + 4 * i), 0.01, 1000));
         p += 4 + 4 * std::min<qint64>(count, 1 << 20);
     }
-    next(0x200, 4);
-    if (flags & 0x400) p += 4 + 4 * std::min<qint64>(r.u32(p), 1 << 20);
-    if (flags & 0x800) {
+    next(PenDataNonCenter, 4);
+    if (flags & PenDataCompoundLine) p += 4 + 4 * std::min<qint64>(r.u32(p), 1 << 20);
+    if (flags & PenDataCustomStartCap) {
         result.startCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
-    if (flags & 0x1000) {
+    if (flags & PenDataCustomEndCap) {
         result.endCap = customCap(r, p + 4);
         p += 4 + std::min<qint64>(r.u32(p), 1 << 24);
     }
     QPen pen(brushObject(r, p, canvas).brush, 1);
     const auto cap = [&](qint64 at2) {
-        switch (at2 < 0 ? 0 : r.u32(at2)) {
-            case 1:
+        switch (at2 < 0 ? LineCapFlat : r.u32(at2)) {
+            case LineCapSquare:
                 return Qt::SquareCap;
-            case 2:
+            case LineCapRound:
                 return Qt::RoundCap;
             default:
                 return Qt::FlatCap;
         }
     };
     pen.setCapStyle(startCap >= 0 ? cap(startCap) : cap(endCap));
-    switch (join < 0 ? 0 : r.u32(join)) {
-        case 1:
+    switch (join < 0 ? LineJoinMiter : r.u32(join)) {
+        case LineJoinBevel:
             pen.setJoinStyle(Qt::BevelJoin);
             break;
-        case 2:
+        case LineJoinRound:
             pen.setJoinStyle(Qt::RoundJoin);
             break;
         default:
@@ -894,20 +1024,20 @@ PlusPen penObject(const Record &r, qint64 at, Canvas &canvas) {
     }
     if (miter >= 0 && std::isfinite(r.f32(miter)))
         pen.setMiterLimit(std::clamp<qreal>(r.f32(miter), 1, 100));
-    switch (style < 0 ? 0 : r.u32(style)) {
-        case 1:
+    switch (style < 0 ? LineStyleSolid : r.u32(style)) {
+        case LineStyleDash:
             pen.setStyle(Qt::DashLine);
             break;
-        case 2:
+        case LineStyleDot:
             pen.setStyle(Qt::DotLine);
             break;
-        case 3:
+        case LineStyleDashDot:
             pen.setStyle(Qt::DashDotLine);
             break;
-        case 4:
+        case LineStyleDashDotDot:
             pen.setStyle(Qt::DashDotDotLine);
             break;
-        case 5:
+        case LineStyleCustom:
             if (dashes.size() >= 2 && dashes.size() % 2 == 0) pen.setDashPattern(dashes);
             break;
         default:
@@ -921,18 +1051,20 @@ QPainterPath pathObject(const Record &r, qint64 at) {
     const qint64 count = r.u32(at + 4);
     const quint32 flags = r.u32(at + 8);
     qint64 typesAt = 0;
-    const QPolygonF pts = points(r, at + 12, count, flags & 0x4000, flags & 0x0800, &typesAt);
+    const QPolygonF pts =
+        points(r, at + 12, count, flags & PathCompressed, flags & PathRelative, &typesAt);
     QPainterPath path;
     if (pts.size() != count) return path;
     // Types, one byte each or as runs of one type.
     QByteArray types;
-    if (flags & 0x1000) {
+    if (flags & PathRunLengthTypes) {
         for (qint64 at2 = typesAt; types.size() < count && r.has(at2, 1);) {
             const quint8 b = r.u8(at2);
-            if (b & 0x40) {
-                const quint8 type = quint8(r.u8(at2 + 1) | (b & 0x80 ? 3 : 0));
-                types.append(
-                    QByteArray(std::min<qint64>(b & 0x3F, count - types.size()), char(type)));
+            if (b & PathRunFlag) {
+                const quint8 type =
+                    quint8(r.u8(at2 + 1) | (b & PathRunBezier ? PathPointTypeBezier : 0));
+                types.append(QByteArray(
+                    std::min<qint64>(b & PathRunCountMask, count - types.size()), char(type)));
                 at2 += 2;
             } else {
                 types.append(char(b));
@@ -946,11 +1078,11 @@ QPainterPath pathObject(const Record &r, qint64 at) {
     for (qint64 i = 0; i < count; ++i) {
         const quint8 t = quint8(types[i]);
         if (!finite(pts[i])) return {};
-        switch (t & 0x07) {
-            case 0:
+        switch (t & PathPointTypeMask) {
+            case PathPointTypeStart:
                 path.moveTo(pts[i]);
                 break;
-            case 3:
+            case PathPointTypeBezier:
                 if (i + 2 < count) {
                     path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
                     i += 2;
@@ -959,9 +1091,27 @@ QPainterPath pathObject(const Record &r, qint64 at) {
             default:
                 path.lineTo(pts[i]);
         }
-        if (quint8(types[i]) & 0x80) path.closeSubpath();
+        if (quint8(types[i]) & PathPointCloseSubpath) path.closeSubpath();
     }
     return path;
+}
+
+// b brought into a as the mode says.
+QPainterPath combined(const QPainterPath &a, const QPainterPath &b, quint32 mode) {
+    switch (mode) {
+        case CombineModeIntersect:
+            return a.intersected(b);
+        case CombineModeUnion:
+            return a.united(b);
+        case CombineModeXor:
+            return a.united(b).subtracted(a.intersected(b));
+        case CombineModeExclude:
+            return a.subtracted(b);
+        case CombineModeComplement:
+            return b.subtracted(a);
+        default:
+            return b;
+    }
 }
 
 // Region nodes: rectangles, paths, empty and infinite, combined in a tree.
@@ -971,36 +1121,23 @@ QPainterPath regionNode(const Record &r, qint64 &at, int depth, qint64 &budget,
     if (--budget < 0 || depth > 64 || !r.has(at, 4)) return path;
     const quint32 type = r.u32(at);
     at += 4;
-    if (type <= 5) {
+    if (type <= CombineModeComplement) {
         const QPainterPath left = regionNode(r, at, depth + 1, budget, infinite);
         const QPainterPath right = regionNode(r, at, depth + 1, budget, infinite);
-        switch (type) {
-            case 1:
-                return left.intersected(right);
-            case 2:
-                return left.united(right);
-            case 3:
-                return left.united(right).subtracted(left.intersected(right));
-            case 4:
-                return left.subtracted(right);
-            case 5:
-                return right.subtracted(left);
-            default:
-                return right;
-        }
+        return combined(left, right, type);
     }
     switch (type) {
-        case 0x10000000:
+        case RegionNodeRect:
             path.addRect(rectF(r, at));
             at += 16;
             return path;
-        case 0x10000001: {
+        case RegionNodePath: {
             const qint64 size = r.u32(at);
             path = pathObject(r, at + 4);
             at += 4 + size;
             return path;
         }
-        case 0x10000003:
+        case RegionNodeInfinite:
             path.addRect(infinite);
             return path;
         default:
@@ -1020,6 +1157,35 @@ qint64 pixelsHeld(const PlusObject &object) {
         return area(pen->pen.brush().textureImage());
     return 0;
 }
+
+// The objects EMF+ records define, in the slots their flags name; a new object takes the
+// place of the one in its slot. The images and textures held keep to one large bitmap's
+// pixels at most.
+class PlusObjectTable {
+public:
+    // The object in the slot when it is of the kind asked for, else nullptr.
+    template <typename Kind>
+    const Kind *find(quint32 slot) const {
+        return slot < kObjects ? std::get_if<Kind>(&m_slots[slot]) : nullptr;
+    }
+    // An object past the bound on pixels leaves its slot unset.
+    void store(quint32 slot, PlusObject object) {
+        if (slot >= kObjects) return;
+        PlusObject &stored = m_slots[slot];
+        m_heldPixels -= pixelsHeld(stored);
+        const qint64 pixels = pixelsHeld(object);
+        if (m_heldPixels + pixels > bitmapPixelLimit()) {
+            stored = std::monostate{};
+            return;
+        }
+        stored = std::move(object);
+        m_heldPixels += pixels;
+    }
+
+private:
+    std::array<PlusObject, kObjects> m_slots;
+    qint64 m_heldPixels = 0;
+};
 
 // Calls play(record, flags) for each EMF+ record in a comment until it returns false; false
 // when the comment holds no EMF+ records.
@@ -1082,8 +1248,7 @@ struct EmfPlusPlayer::State {
         std::optional<QPainterPath> clip;
     };
     std::map<quint32, Saved> saved;
-    std::array<PlusObject, kObjects> objects;
-    qint64 heldPixels = 0;  // by the images and textures in objects
+    PlusObjectTable objects;
     // An object arriving in pieces.
     QByteArray pending;
     qint64 pendingTotal = 0;
@@ -1097,14 +1262,15 @@ struct EmfPlusPlayer::State {
     QTransform toDevice() const { return world * page(); }
 
     // The dispatcher, and a player per family of records.
-    void play(const Record &r, quint16 type, quint16 flags);
-    void playControl(const Record &r, quint16 type);
-    void playShape(const Record &r, quint16 type, quint16 flags);
-    void ellipseShape(const Record &r, quint16 type, quint16 flags);
-    void playImage(const Record &r, quint16 type, quint16 flags);
-    void playState(const Record &r, quint16 type);
-    void playTransform(const Record &r, quint16 type, quint16 flags);
-    void playClip(const Record &r, quint16 type, quint16 flags);
+    void play(const Record &r, PlusRecord type, quint16 flags);
+    void playControl(const Record &r, PlusRecord type);
+    void playShape(const Record &r, PlusRecord type, quint16 flags);
+    void pointShape(const Record &r, PlusRecord type, quint16 flags);
+    void ellipseShape(const Record &r, PlusRecord type, quint16 flags);
+    void playImage(const Record &r, PlusRecord type, quint16 flags);
+    void playState(const Record &r, PlusRecord type);
+    void playTransform(const Record &r, PlusRecord type, quint16 flags);
+    void playClip(const Record &r, PlusRecord type, quint16 flags);
     void clear(QColor colour);
     void multiplyWorld(const QTransform &t, bool after);
     void object(const Record &r, quint16 flags);
@@ -1116,7 +1282,7 @@ struct EmfPlusPlayer::State {
     void image(const PlusImage &image, const QRectF &source, const QTransform &placement);
     void text(const Record &r, quint16 flags);
     void driverText(const Record &r, quint16 flags);
-    void setClip(const QPainterPath &devicePath, int mode);
+    void setClip(const QPainterPath &devicePath, quint32 mode);
     bool begin(QPainter &p, const QTransform &t);
 };
 
@@ -1133,23 +1299,23 @@ bool EmfPlusPlayer::plainRecordsAllowed() const {
 
 bool EmfPlusPlayer::playComment(const Record &comment) {
     return forEachPlusRecord(comment, [&](const Record &r, quint16 flags) {
-        if (r.type() == Header) m->seenHeader = true;
+        if (recordType(r) == PlusRecord::Header) m->seenHeader = true;
         if (!m->seenHeader || m->ended) return true;
         // Each record counts, so a comment of many costly ones is cut like a file of them.
         if (!m->canvas.budget().charge()) return false;
-        m->plainAllowed = r.type() == GetDC;
-        m->play(r, quint16(r.type()), flags);
+        m->plainAllowed = recordType(r) == PlusRecord::GetDC;
+        m->play(r, recordType(r), flags);
         return true;
     });
 }
 
 void EmfPlusSurvey::add(const Record &comment) {
     forEachPlusRecord(comment, [&](const Record &r, quint16 flags) {
-        if (r.type() == Header)
+        if (recordType(r) == PlusRecord::Header)
             m_dual = flags & FlagDualHeader;
-        else if (familyOf(quint16(r.type())) == Family::Unplayed)
+        else if (familyOf(recordType(r)) == Family::Unplayed)
             m_unplayable = true;
-        else if (r.type() == Object)
+        else if (recordType(r) == PlusRecord::Object)
             addObject(r, flags);
         return !m_unplayable;
     });
@@ -1166,14 +1332,14 @@ void EmfPlusSurvey::addObject(const Record &r, quint16 flags) {
     const Record data = continued ? Record(0, r.data() + std::min<qsizetype>(4, r.size()),
                                            std::max<qsizetype>(0, r.size() - 4))
                                   : r;
-    if (!objectPlayable(data, (flags >> 8) & 0x7F)) m_unplayable = true;
+    if (!objectPlayable(data, objectTypeOf(flags))) m_unplayable = true;
 }
 
 void EmfPlusPlayer::State::object(const Record &r, quint16 flags) {
-    const int slot = flags & 0xFF;
-    const int type = (flags >> 8) & 0x7F;
+    const int slot = flags & FlagObjectId;
+    const int type = objectTypeOf(flags);
     if (slot >= kObjects) return;
-    if (flags & 0x8000) {  // continued: the total size, then a piece
+    if (flags & FlagContinued) {  // the total size, then a piece
         const qint64 total = r.u32(0);
         if (pendingSlot != slot || pendingTotal != total) {
             pending.clear();
@@ -1202,9 +1368,7 @@ void EmfPlusPlayer::State::object(const Record &r, quint16 flags) {
 }
 
 void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
-    PlusObject &o = objects[size_t(slot)];
-    heldPixels -= pixelsHeld(o);
-    o = std::monostate{};
+    PlusObject o;
     switch (type) {
         case ObjectBrush:
             o = PlusBrush{brushObject(r, 0, canvas)};
@@ -1233,10 +1397,10 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
             FontSpec request;
             for (qint64 i = 0; i < length && r.has(24 + 2 * i, 2); ++i)
                 request.face.append(QChar(r.u16(24 + 2 * i)));
-            request.weight = style & 1 ? 700 : 400;
-            request.italic = style & 2;
-            request.underline = style & 4;
-            request.strikeOut = style & 8;
+            request.weight = style & FontStyleBold ? kBoldWeight : kNormalWeight;
+            request.italic = style & FontStyleItalic;
+            request.underline = style & FontStyleUnderline;
+            request.strikeOut = style & FontStyleStrikeout;
             font.font = fontFor(request);
             if (!std::isfinite(font.emSize) || font.emSize <= 0) font.emSize = 12;
             o = font;
@@ -1254,23 +1418,17 @@ void EmfPlusPlayer::State::storeObject(int slot, int type, const Record &r) {
         default:
             break;
     }
-    // The table keeps one large bitmap's pixels at most; an image past that stays unset.
-    const qint64 pixels = pixelsHeld(o);
-    if (heldPixels + pixels > bitmapPixelLimit())
-        o = std::monostate{};
-    else
-        heldPixels += pixels;
+    objects.store(quint32(slot), std::move(o));
 }
 
 PlusBrush EmfPlusPlayer::State::brush(quint32 id, bool isColour) const {
     if (isColour) return {QBrush(argb(id)), {}};
-    if (id >= kObjects) return {};
-    if (const auto *b = std::get_if<PlusBrush>(&objects[id])) return *b;
+    if (const auto *b = objects.find<PlusBrush>(id)) return *b;
     return {};
 }
 
 const PlusPen *EmfPlusPlayer::State::pen(quint32 id) const {
-    return id < kObjects ? std::get_if<PlusPen>(&objects[id]) : nullptr;
+    return objects.find<PlusPen>(id);
 }
 
 bool EmfPlusPlayer::State::begin(QPainter &p, const QTransform &t) {
@@ -1387,47 +1545,24 @@ void EmfPlusPlayer::State::image(const PlusImage &img, const QRectF &source,
     p.restore();
 }
 
-void EmfPlusPlayer::State::setClip(const QPainterPath &devicePath, int mode) {
+void EmfPlusPlayer::State::setClip(const QPainterPath &devicePath, quint32 mode) {
     QPainterPath everything;
     everything.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
     const QPainterPath current = clip ? *clip : everything;
-    switch (mode) {
-        case 0:
-            clip = devicePath;
-            break;
-        case 1:
-            clip = current.intersected(devicePath);
-            break;
-        case 2:
-            clip = current.united(devicePath);
-            break;
-        case 3:
-            clip = current.united(devicePath).subtracted(current.intersected(devicePath));
-            break;
-        case 4:
-            clip = current.subtracted(devicePath);
-            break;
-        case 5:
-            clip = devicePath.subtracted(current);
-            break;
-        default:
-            break;
-    }
+    if (mode <= CombineModeComplement) clip = combined(current, devicePath, mode);
     if (clip && clip->elementCount() > kMaxClipElements) clip.reset();
 }
 
 void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
-    const quint32 fontId = flags & 0xFF;
-    const PlusBrush b = brush(r.u32(0), flags & 0x8000);
+    const quint32 fontId = flags & FlagFontId;
+    const PlusBrush b = brush(r.u32(0), flags & FlagColour);
     const quint32 formatId = r.u32(4);
     const qint64 length = r.u32(8);
-    if (fontId >= kObjects || length <= 0 || length > kMaxTextLength || !r.has(28, 2 * length))
-        return;
-    const auto *font = std::get_if<PlusFont>(&objects[fontId]);
+    if (length <= 0 || length > kMaxTextLength || !r.has(28, 2 * length)) return;
+    const auto *font = objects.find<PlusFont>(fontId);
     if (!font) return;
     PlusFormat format;
-    if (formatId < kObjects)
-        if (const auto *f = std::get_if<PlusFormat>(&objects[formatId])) format = *f;
+    if (const auto *f = objects.find<PlusFormat>(formatId)) format = *f;
     const QRectF layout = rectF(r, 12);
     QString string;
     for (qint64 i = 0; i < length; ++i) string.append(QChar(r.u16(28 + 2 * i)));
@@ -1453,13 +1588,15 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
     const qreal lineHeight = metrics.lineSpacing() * scale;
     const qreal total = lineHeight * lines.size();
     qreal y = layout.top();
-    if (layout.height() > 0 && format.lineAlign == 1) y += (layout.height() - total) / 2;
-    if (layout.height() > 0 && format.lineAlign == 2) y += layout.height() - total;
+    if (layout.height() > 0 && format.lineAlign == StringAlignmentCenter)
+        y += (layout.height() - total) / 2;
+    if (layout.height() > 0 && format.lineAlign == StringAlignmentFar) y += layout.height() - total;
     for (const QString &line : lines) {
         const qreal width = metrics.horizontalAdvance(line) * scale;
         qreal x = layout.left();
-        if (layout.width() > 0 && format.align == 1) x += (layout.width() - width) / 2;
-        if (layout.width() > 0 && format.align == 2) x += layout.width() - width;
+        if (layout.width() > 0 && format.align == StringAlignmentCenter)
+            x += (layout.width() - width) / 2;
+        if (layout.width() > 0 && format.align == StringAlignmentFar) x += layout.width() - width;
         QPainterPath linePath;
         linePath.addText(QPointF(0, metrics.ascent()), qfont, line);
         path.addPath(QTransform(scale, 0, 0, scale, x, y).map(linePath));
@@ -1476,16 +1613,17 @@ void EmfPlusPlayer::State::text(const Record &r, quint16 flags) {
 }
 
 void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
-    const quint32 fontId = flags & 0xFF;
-    const PlusBrush b = brush(r.u32(0), flags & 0x8000);
+    const quint32 fontId = flags & FlagFontId;
+    const PlusBrush b = brush(r.u32(0), flags & FlagColour);
     const quint32 options = r.u32(4);
     const bool hasMatrix = r.u32(8) != 0;
     const qint64 count = r.u32(12);
-    if (fontId >= kObjects || count <= 0 || count > kMaxTextLength) return;
-    const auto *font = std::get_if<PlusFont>(&objects[fontId]);
+    if (count <= 0 || count > kMaxTextLength) return;
+    const auto *font = objects.find<PlusFont>(fontId);
     if (!font || !r.has(16, 2 * count)) return;
     const qint64 positionsAt = 16 + 2 * count;
-    const bool realized = options & 0x4;  // only the first position; advances place the rest
+    // Only the first position; advances place the rest.
+    const bool realized = options & DriverStringRealizedAdvance;
     const QPolygonF at = points(r, positionsAt, realized ? 1 : count, false, false);
     if (at.isEmpty()) return;
     const qreal unit = unitScale(font->unit, dpiY);
@@ -1504,7 +1642,7 @@ void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
         QPainterPath glyph;
         qreal advance = 0;
         const quint16 code = r.u16(16 + 2 * i);
-        if (options & 0x1) {  // character codes, not glyph numbers
+        if (options & DriverStringCmapLookup) {  // character codes, not glyph numbers
             const QString ch{QChar(char16_t(code))};
             glyph.addText(QPointF(0, 0), qfont, ch);
             advance = QFontMetricsF(qfont).horizontalAdvance(ch);
@@ -1523,7 +1661,7 @@ void EmfPlusPlayer::State::driverText(const Record &r, quint16 flags) {
     fill(path, b);
 }
 
-void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
+void EmfPlusPlayer::State::play(const Record &r, PlusRecord type, quint16 flags) {
     switch (familyOf(type)) {
         case Family::Control:
             playControl(r, type);
@@ -1534,11 +1672,17 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
         case Family::Shape:
             playShape(r, type, flags);
             break;
+        case Family::PointShape:
+            pointShape(r, type, flags);
+            break;
+        case Family::EllipseShape:
+            ellipseShape(r, type, flags);
+            break;
         case Family::Image:
             playImage(r, type, flags);
             break;
         case Family::Text:
-            type == DrawString ? text(r, flags) : driverText(r, flags);
+            type == PlusRecord::DrawString ? text(r, flags) : driverText(r, flags);
             break;
         case Family::State:
             playState(r, type);
@@ -1555,11 +1699,11 @@ void EmfPlusPlayer::State::play(const Record &r, quint16 type, quint16 flags) {
     }
 }
 
-void EmfPlusPlayer::State::playControl(const Record &r, quint16 type) {
-    if (type == Header) {
+void EmfPlusPlayer::State::playControl(const Record &r, PlusRecord type) {
+    if (type == PlusRecord::Header) {
         if (r.u32(8) > 0 && r.u32(8) < 10000) dpiX = r.u32(8);
         if (r.u32(12) > 0 && r.u32(12) < 10000) dpiY = r.u32(12);
-    } else if (type == EndOfFile) {
+    } else if (type == PlusRecord::EndOfFile) {
         ended = true;
     }
 }
@@ -1571,7 +1715,7 @@ void EmfPlusPlayer::State::clear(QColor colour) {
     world = QTransform();
     const int unit = pageUnit;
     const qreal scale = pageScale;
-    pageUnit = 2;
+    pageUnit = UnitPixel;
     pageScale = 1;
     fill(all, {QBrush(colour), {}});
     world = saveWorld;
@@ -1579,30 +1723,46 @@ void EmfPlusPlayer::State::clear(QColor colour) {
     pageScale = scale;
 }
 
-void EmfPlusPlayer::State::playShape(const Record &r, quint16 type, quint16 flags) {
+void EmfPlusPlayer::State::playShape(const Record &r, PlusRecord type, quint16 flags) {
     const bool compressed = flags & FlagCompressed;
-    const bool relative = flags & FlagRelative;
     const bool colour = flags & FlagColour;
-    const auto pathOf = [&](quint32 id) -> const QPainterPath * {
-        return id < kObjects ? std::get_if<QPainterPath>(&objects[id]) : nullptr;
-    };
     switch (type) {
-        case Clear:
+        case PlusRecord::Clear:
             clear(argb(r.u32(0)));
             break;
-        case FillRects:
-        case DrawRects: {
+        case PlusRecord::FillRects:
+        case PlusRecord::DrawRects: {
             QPainterPath path;
             for (const QRectF &box :
-                 rects(r, type == FillRects ? 8 : 4, r.u32(type == FillRects ? 4 : 0), compressed))
+                 rects(r, type == PlusRecord::FillRects ? 8 : 4,
+                       r.u32(type == PlusRecord::FillRects ? 4 : 0), compressed))
                 path.addRect(box);
-            if (type == FillRects)
+            if (type == PlusRecord::FillRects)
                 fill(path, brush(r.u32(0), colour));
             else if (const PlusPen *p = pen(flags & FlagObjectId))
                 stroke(path, *p);
             break;
         }
-        case FillPolygon: {
+        case PlusRecord::FillRegion:
+        case PlusRecord::FillPath:
+            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
+                fill(*path, brush(r.u32(0), colour));
+            break;
+        case PlusRecord::DrawPath:
+            if (const QPainterPath *path = objects.find<QPainterPath>(flags & FlagObjectId))
+                if (const PlusPen *p = pen(r.u32(0))) stroke(*path, *p);
+            break;
+        default:
+            break;
+    }
+}
+
+void EmfPlusPlayer::State::pointShape(const Record &r, PlusRecord type, quint16 flags) {
+    const bool compressed = flags & FlagCompressed;
+    const bool relative = flags & FlagRelative;
+    const bool colour = flags & FlagColour;
+    switch (type) {
+        case PlusRecord::FillPolygon: {
             QPainterPath path;
             path.addPolygon(points(r, 8, r.u32(4), compressed, relative));
             path.closeSubpath();
@@ -1610,12 +1770,12 @@ void EmfPlusPlayer::State::playShape(const Record &r, quint16 type, quint16 flag
             fill(path, brush(r.u32(0), colour));
             break;
         }
-        case DrawLines:
-        case DrawBeziers: {
+        case PlusRecord::DrawLines:
+        case PlusRecord::DrawBeziers: {
             const QPolygonF pts = points(r, 4, r.u32(0), compressed, relative);
             if (pts.size() < 2) break;
             QPainterPath path;
-            if (type == DrawLines) {
+            if (type == PlusRecord::DrawLines) {
                 path.addPolygon(pts);
                 if (flags & FlagCloseFigure) path.closeSubpath();
             } else {
@@ -1626,48 +1786,33 @@ void EmfPlusPlayer::State::playShape(const Record &r, quint16 type, quint16 flag
             if (const PlusPen *p = pen(flags & FlagObjectId)) stroke(path, *p);
             break;
         }
-        case DrawCurve:
+        case PlusRecord::DrawCurve:
             if (const PlusPen *p = pen(flags & FlagObjectId))
                 stroke(cardinalSpline(points(r, 16, r.u32(12), compressed, false), r.f32(0), false,
                                       r.u32(4), r.u32(8)),
                        *p);
             break;
-        case DrawClosedCurve:
+        case PlusRecord::DrawClosedCurve:
             if (const PlusPen *p = pen(flags & FlagObjectId))
                 stroke(cardinalSpline(points(r, 8, r.u32(4), compressed, relative), r.f32(0), true),
                        *p);
             break;
-        case FillClosedCurve: {
+        case PlusRecord::FillClosedCurve: {
             QPainterPath path =
                 cardinalSpline(points(r, 12, r.u32(8), compressed, relative), r.f32(4), true);
             path.setFillRule(flags & FlagWinding ? Qt::WindingFill : Qt::OddEvenFill);
             fill(path, brush(r.u32(0), colour));
             break;
         }
-        case FillEllipse:
-        case DrawEllipse:
-        case FillPie:
-        case DrawPie:
-        case DrawArc:
-            ellipseShape(r, type, flags);
-            break;
-        case FillRegion:
-        case FillPath:
-            if (const QPainterPath *path = pathOf(flags & FlagObjectId))
-                fill(*path, brush(r.u32(0), colour));
-            break;
-        case DrawPath:
-            if (const QPainterPath *path = pathOf(flags & FlagObjectId))
-                if (const PlusPen *p = pen(r.u32(0))) stroke(*path, *p);
-            break;
         default:
             break;
     }
 }
 
-void EmfPlusPlayer::State::ellipseShape(const Record &r, quint16 type, quint16 flags) {
-    const bool fills = type == FillEllipse || type == FillPie;
-    const bool angles = type == FillPie || type == DrawPie || type == DrawArc;
+void EmfPlusPlayer::State::ellipseShape(const Record &r, PlusRecord type, quint16 flags) {
+    const bool fills = type == PlusRecord::FillEllipse || type == PlusRecord::FillPie;
+    const bool angles =
+        type == PlusRecord::FillPie || type == PlusRecord::DrawPie || type == PlusRecord::DrawArc;
     qint64 at = fills ? 4 : 0;
     qreal start = 0, sweep = 360;
     if (angles) {
@@ -1679,14 +1824,14 @@ void EmfPlusPlayer::State::ellipseShape(const Record &r, quint16 type, quint16 f
     if (box.isEmpty() || !std::isfinite(start) || !std::isfinite(sweep)) return;
     QPainterPath path;
     // GDI+ angles run clockwise on screen; Qt's counter-clockwise.
-    if (type == FillEllipse || type == DrawEllipse) {
+    if (type == PlusRecord::FillEllipse || type == PlusRecord::DrawEllipse) {
         path.addEllipse(box[0]);
     } else {
-        if (type != DrawArc) path.moveTo(box[0].center());
+        if (type != PlusRecord::DrawArc) path.moveTo(box[0].center());
         path.arcMoveTo(box[0], -start);
-        if (type != DrawArc) path.moveTo(box[0].center());
+        if (type != PlusRecord::DrawArc) path.moveTo(box[0].center());
         path.arcTo(box[0], -start, -std::clamp<qreal>(sweep, -360, 360));
-        if (type != DrawArc) path.closeSubpath();
+        if (type != PlusRecord::DrawArc) path.closeSubpath();
     }
     if (fills)
         fill(path, brush(r.u32(0), flags & FlagColour));
@@ -1694,15 +1839,15 @@ void EmfPlusPlayer::State::ellipseShape(const Record &r, quint16 type, quint16 f
         stroke(path, *p);
 }
 
-void EmfPlusPlayer::State::playImage(const Record &r, quint16 type, quint16 flags) {
+void EmfPlusPlayer::State::playImage(const Record &r, PlusRecord type, quint16 flags) {
     const bool compressed = flags & FlagCompressed;
     const quint32 id = flags & FlagObjectId;
-    const auto *img = id < kObjects ? std::get_if<PlusImage>(&objects[id]) : nullptr;
+    const auto *img = objects.find<PlusImage>(id);
     if (!img) return;
     const QRectF source = rectF(r, 8);
     if (!(source.width() > 0) || !(source.height() > 0)) return;
     QTransform placement;
-    if (type == DrawImage) {
+    if (type == PlusRecord::DrawImage) {
         const QList<QRectF> dest = rects(r, 24, 1, compressed);
         if (dest.isEmpty()) return;
         placement = QTransform(dest[0].width() / source.width(), 0, 0,
@@ -1718,14 +1863,14 @@ void EmfPlusPlayer::State::playImage(const Record &r, quint16 type, quint16 flag
     image(*img, source, placement);
 }
 
-void EmfPlusPlayer::State::playState(const Record &r, quint16 type) {
+void EmfPlusPlayer::State::playState(const Record &r, PlusRecord type) {
     switch (type) {
-        case Save:
-        case BeginContainerNoParams:
+        case PlusRecord::Save:
+        case PlusRecord::BeginContainerNoParams:
             if (saved.size() < size_t(kMaxSavedStates))
                 saved[r.u32(0)] = {world, pageUnit, pageScale, clip};
             break;
-        case BeginContainer: {
+        case PlusRecord::BeginContainer: {
             if (saved.size() < size_t(kMaxSavedStates))
                 saved[r.u32(32)] = {world, pageUnit, pageScale, clip};
             // The container maps its source rectangle onto the destination.
@@ -1739,8 +1884,8 @@ void EmfPlusPlayer::State::playState(const Record &r, quint16 type) {
             }
             break;
         }
-        case Restore:
-        case EndContainer: {
+        case PlusRecord::Restore:
+        case PlusRecord::EndContainer: {
             const auto found = saved.find(r.u32(0));
             if (found == saved.end()) break;
             world = found->second.world;
@@ -1759,32 +1904,32 @@ void EmfPlusPlayer::State::multiplyWorld(const QTransform &t, bool after) {
     if (saneTransform(t)) world = after ? world * t : t * world;
 }
 
-void EmfPlusPlayer::State::playTransform(const Record &r, quint16 type, quint16 flags) {
+void EmfPlusPlayer::State::playTransform(const Record &r, PlusRecord type, quint16 flags) {
     const bool after = flags & FlagPostMultiply;
     switch (type) {
-        case SetWorldTransform: {
+        case PlusRecord::SetWorldTransform: {
             const QTransform t = matrix(r, 0);
             if (saneTransform(t)) world = t;
             break;
         }
-        case ResetWorldTransform:
+        case PlusRecord::ResetWorldTransform:
             world = QTransform();
             break;
-        case MultiplyWorldTransform:
+        case PlusRecord::MultiplyWorldTransform:
             multiplyWorld(matrix(r, 0), after);
             break;
-        case TranslateWorldTransform:
+        case PlusRecord::TranslateWorldTransform:
             multiplyWorld(QTransform::fromTranslate(r.f32(0), r.f32(4)), after);
             break;
-        case ScaleWorldTransform:
+        case PlusRecord::ScaleWorldTransform:
             multiplyWorld(QTransform::fromScale(r.f32(0), r.f32(4)), after);
             break;
-        case RotateWorldTransform:
+        case PlusRecord::RotateWorldTransform:
             if (std::isfinite(r.f32(0))) multiplyWorld(QTransform().rotate(r.f32(0)), after);
             break;
-        case SetPageTransform:
+        case PlusRecord::SetPageTransform:
             if (std::isfinite(r.f32(0)) && r.f32(0) > 0) {
-                pageUnit = flags & 0xFF;
+                pageUnit = flags & FlagPageUnit;
                 pageScale = r.f32(0);
             }
             break;
@@ -1793,27 +1938,26 @@ void EmfPlusPlayer::State::playTransform(const Record &r, quint16 type, quint16 
     }
 }
 
-void EmfPlusPlayer::State::playClip(const Record &r, quint16 type, quint16 flags) {
-    const int mode = (flags >> 8) & 0x0F;
+void EmfPlusPlayer::State::playClip(const Record &r, PlusRecord type, quint16 flags) {
+    const quint32 mode = combineModeOf(flags);
     switch (type) {
-        case ResetClip:
+        case PlusRecord::ResetClip:
             clip.reset();
             break;
-        case SetClipRect: {
+        case PlusRecord::SetClipRect: {
             QPainterPath path;
             path.addRect(rectF(r, 0));
             if (saneTransform(toDevice())) setClip(toDevice().map(path), mode);
             break;
         }
-        case SetClipPath:
-        case SetClipRegion: {
+        case PlusRecord::SetClipPath:
+        case PlusRecord::SetClipRegion: {
             const quint32 id = flags & FlagObjectId;
-            if (const auto *path =
-                    id < kObjects ? std::get_if<QPainterPath>(&objects[id]) : nullptr)
+            if (const auto *path = objects.find<QPainterPath>(id))
                 if (saneTransform(toDevice())) setClip(toDevice().map(*path), mode);
             break;
         }
-        case OffsetClip:
+        case PlusRecord::OffsetClip:
             if (clip && finite(QPointF(r.f32(0), r.f32(4)))) {
                 const QPointF d = page().map(QPointF(r.f32(0), r.f32(4))) - page().map(QPointF());
                 clip->translate(d);

@@ -6,6 +6,7 @@
 
 #include "picture/metafile/budget.h"
 #include "picture/metafile/canvas.h"
+#include "picture/metafile/objecttable.h"
 #include "picture/metafile/players.h"
 
 namespace pictavo::metafile {
@@ -70,6 +71,24 @@ enum WmfFunction : quint16 {
     META_DIBSTRETCHBLT = 0x0B41,
     META_SETDIBTODEV = 0x0D33,
     META_STRETCHDIB = 0x0F43,
+};
+
+enum CharSet : quint8 {
+    SYMBOL_CHARSET = 2,
+    MAC_CHARSET = 77,
+    SHIFTJIS_CHARSET = 128,
+    HANGUL_CHARSET = 129,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    VIETNAMESE_CHARSET = 163,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
 };
 
 constexpr int kParams = 6;  // parameters start after the size and function fields
@@ -139,6 +158,64 @@ QImage bitmap16(const Record &r, qint64 at) {
     return monochromeImage(width, height, widthBytes, false, r.bytes(bitsAt, size));
 }
 
+// A pen too short to read still takes its slot.
+PenSpec penIndirect(const Record &r) {
+    const Params p{r};
+    PenSpec pen;
+    if (!p.has(5)) return pen;
+    pen.style = p.u(0);
+    pen.width = std::abs(p.s(1));
+    pen.cosmetic = pen.width == 0;
+    pen.colour = colorRef(r.u32(kParams + 6));
+    return pen;
+}
+
+BrushSpec brushIndirect(const Record &r) {
+    const Params p{r};
+    BrushSpec brush;
+    if (p.has(4)) {
+        brush.style = p.u(0);
+        brush.colour = colorRef(r.u32(kParams + 2));
+        brush.hatch = p.u(3);
+    }
+    if (brush.style == gdi::BS_PATTERN || brush.style > gdi::BS_DIBPATTERNPT)
+        brush.style = gdi::BS_SOLID;
+    return brush;
+}
+
+FontSpec fontIndirect(const Record &r) {
+    const Params p{r};
+    FontSpec font;
+    if (!p.has(9)) return font;
+    font.height = p.s(0);
+    font.width = p.s(1);
+    font.escapement = p.s(2);
+    font.weight = p.s(4);
+    font.italic = r.u8(kParams + 10);
+    font.underline = r.u8(kParams + 11);
+    font.strikeOut = r.u8(kParams + 12);
+    font.charSet = r.u8(kParams + 13);
+    font.pitchAndFamily = r.u8(kParams + 17);
+    const QByteArray face = r.bytes(kParams + 18, std::min<qint64>(32, r.size() - kParams - 18));
+    font.face =
+        QString::fromLatin1(face.left(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0')));
+    return font;
+}
+
+// A pattern that cannot be read paints grey.
+BrushSpec patternOrGrey(BrushSpec brush) {
+    if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
+    return brush;
+}
+
+BrushSpec patternBrush(const Record &r) {
+    BrushSpec brush;
+    brush.style = gdi::BS_PATTERN;
+    brush.pattern = bitmap16(r, kParams);
+    brush.monochrome = true;
+    return patternOrGrey(brush);
+}
+
 class WmfPlayer {
 public:
     WmfPlayer(const QByteArray &bytes, const WmfLayout &layout, Canvas &canvas)
@@ -157,21 +234,23 @@ public:
 
 private:
     void playRecord(const Record &r);
+    bool playStateRecord(const Record &r);
+    bool playMappingRecord(const Record &r);
+    bool playObjectRecord(const Record &r);
+    bool playRegionRecord(const Record &r);
+    bool playShapeRecord(const Record &r);
+    bool playTextRecord(const Record &r);
+    bool playBitmapRecord(const Record &r);
     void create(GdiObject object) { m_objects.create(std::move(object)); }
     void select(quint16 index);
-    const RegionSpec *region(quint16 index) const {
-        const GdiObject *o = m_objects.find(index);
-        return o ? std::get_if<RegionSpec>(o) : nullptr;
-    }
-    const BrushSpec *brush(quint16 index) const {
-        const GdiObject *o = m_objects.find(index);
-        return o ? std::get_if<BrushSpec>(o) : nullptr;
-    }
+    const RegionSpec *region(quint16 index) const { return m_objects.find<RegionSpec>(index); }
+    const BrushSpec *brush(quint16 index) const { return m_objects.find<BrushSpec>(index); }
     void text(const Record &r, QPointF at, qint64 offset, qint64 count, quint32 options,
               std::optional<QRectF> box, bool withAdvances);
     void bitmap(const Record &r, const QRectF &dest, QRectF source, quint32 rop, qint64 dibAt,
                 bool bottomUpSource, quint16 usage = 0);
     QByteArray packedDib(const Record &r, qint64 at, quint16 usage) const;
+    BrushSpec dibPatternBrush(const Record &r) const;
     void blit(const Record &r);
 
     const QByteArray &m_bytes;
@@ -208,13 +287,21 @@ void WmfPlayer::text(const Record &r, QPointF at, qint64 offset, qint64 count, q
     m_canvas.text(at, string, advances, options, box);
 }
 
-// A packed DIB from the record; one with palette indices (usage 1) gets the colours.
+// A packed DIB from the record; one with palette indices gets the colours.
 QByteArray WmfPlayer::packedDib(const Record &r, qint64 at, quint16 usage) const {
     const QByteArray dib = r.bytes(at, r.size() - at);
-    if (usage != 1) return dib;
+    if (usage != gdi::DIB_PAL_COLORS) return dib;
     qint64 tableEnd = 0;
     const QByteArray info = m_canvas.withPaletteColours(dib, &tableEnd);
     return tableEnd > 0 ? info + dib.mid(tableEnd) : dib;
+}
+
+BrushSpec WmfPlayer::dibPatternBrush(const Record &r) const {
+    const Params p{r};
+    BrushSpec brush;
+    brush.style = gdi::BS_DIBPATTERN;
+    if (p.has(2)) brush.pattern = m_canvas.decodeBitmap(packedDib(r, kParams + 4, p.u(1)), {});
+    return patternOrGrey(brush);
 }
 
 void WmfPlayer::bitmap(const Record &r, const QRectF &dest, QRectF source, quint32 rop,
@@ -233,6 +320,7 @@ void WmfPlayer::blit(const Record &r) {
     // Parameters after the raster operation: the source size when stretching, the source
     // origin, then the destination.
     const int sourceSize = stretch ? 2 : 0;
+    // A function number's high byte counts its parameters when it has a source bitmap.
     if (r.size() == qint64((r.type() >> 8) + 3) * 2) {
         // No source: a reserved word follows the source origin.
         const int d = 2 + sourceSize + 3;
@@ -254,7 +342,8 @@ void WmfPlayer::blit(const Record &r) {
     bitmap(r, dest, source, p.u32(0), bitmapAt, false);
 }
 
-void WmfPlayer::playRecord(const Record &r) {
+// Saved states, modes and colours.
+bool WmfPlayer::playStateRecord(const Record &r) {
     const Params p{r};
     DcState &s = m_dc.state();
     switch (r.type()) {
@@ -289,6 +378,17 @@ void WmfPlayer::playRecord(const Record &r) {
         case META_SETTEXTCOLOR:
             if (p.has(2)) s.textColour = colorRef(p.u32(0));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+// The window and viewport.
+bool WmfPlayer::playMappingRecord(const Record &r) {
+    const Params p{r};
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case META_SETWINDOWORG:
             if (p.has(2)) m_dc.setWindowOrg(QPointF(p.s(1), p.s(0)));
             break;
@@ -316,93 +416,47 @@ void WmfPlayer::playRecord(const Record &r) {
                 window ? m_dc.setWindowExt(scaled) : m_dc.setViewportExt(scaled);
             }
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Creating, selecting and deleting objects.
+bool WmfPlayer::playObjectRecord(const Record &r) {
+    const Params p{r};
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case META_CREATEPENINDIRECT:
-            if (p.has(5)) {
-                PenSpec pen;
-                pen.style = p.u(0);
-                pen.width = std::abs(p.s(1));
-                pen.cosmetic = pen.width == 0;
-                pen.colour = colorRef(r.u32(kParams + 6));
-                create(pen);
-            } else {
-                create(PenSpec{});  // the slot is taken all the same
-            }
+            create(penIndirect(r));
             break;
-        case META_CREATEBRUSHINDIRECT: {
-            BrushSpec brush;
-            if (p.has(4)) {
-                brush.style = p.u(0);
-                brush.colour = colorRef(r.u32(kParams + 2));
-                brush.hatch = p.u(3);
-            }
-            if (brush.style == gdi::BS_PATTERN || brush.style > gdi::BS_DIBPATTERNPT)
-                brush.style = gdi::BS_SOLID;
-            create(brush);
+        case META_CREATEBRUSHINDIRECT:
+            create(brushIndirect(r));
             break;
-        }
-        case META_CREATEFONTINDIRECT: {
-            FontSpec font;
-            if (p.has(9)) {
-                font.height = p.s(0);
-                font.width = p.s(1);
-                font.escapement = p.s(2);
-                font.weight = p.s(4);
-                font.italic = r.u8(kParams + 10);
-                font.underline = r.u8(kParams + 11);
-                font.strikeOut = r.u8(kParams + 12);
-                font.charSet = r.u8(kParams + 13);
-                font.pitchAndFamily = r.u8(kParams + 17);
-                const QByteArray face =
-                    r.bytes(kParams + 18, std::min<qint64>(32, r.size() - kParams - 18));
-                font.face = QString::fromLatin1(
-                    face.left(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0')));
-            }
-            create(font);
+        case META_CREATEFONTINDIRECT:
+            create(fontIndirect(r));
             break;
-        }
-        case META_DIBCREATEPATTERNBRUSH: {
-            BrushSpec brush;
-            brush.style = gdi::BS_DIBPATTERN;
-            if (p.has(2))
-                brush.pattern = m_canvas.decodeBitmap(packedDib(r, kParams + 4, p.u(1)), {});
-            if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
-            create(brush);
+        case META_DIBCREATEPATTERNBRUSH:
+            create(dibPatternBrush(r));
             break;
-        }
-        case META_CREATEPATTERNBRUSH: {
-            BrushSpec brush;
-            brush.style = gdi::BS_PATTERN;
-            brush.pattern = bitmap16(r, kParams);
-            brush.monochrome = true;
-            if (brush.pattern.isNull()) brush.style = gdi::BS_SOLID, brush.colour = Qt::gray;
-            create(brush);
+        case META_CREATEPATTERNBRUSH:
+            create(patternBrush(r));
             break;
-        }
         case META_CREATEREGION:
             create(regionFromRecord(r));
             break;
-        case META_CREATEPALETTE: {
+        case META_CREATEPALETTE:
             // Start, entry count, then red, green, blue and flags.
-            PaletteSpec palette;
-            const qint64 count = p.u(1);
-            if (r.hasArray(kParams + 4, count, 4))
-                for (qint64 i = 0; i < count; ++i) {
-                    const qint64 at = kParams + 4 + 4 * i;
-                    palette.colours.append(qRgb(r.u8(at), r.u8(at + 1), r.u8(at + 2)));
-                }
-            create(palette);
+            create(readPalette(r, kParams + 4, Params{r}.u(1)));
             break;
-        }
         case META_SELECTPALETTE:
             if (p.has(1))
-                if (const GdiObject *o = m_objects.find(p.u(0)))
-                    if (const auto *palette = std::get_if<PaletteSpec>(o))
-                        s.palette = palette->colours;
+                if (const auto *palette = m_objects.find<PaletteSpec>(p.u(0)))
+                    s.palette = palette->colours;
             break;
         case META_CREATEBITMAPINDIRECT:
         case META_CREATEBITMAP:
-            create(PaletteSpec{});
+            create(PaletteSpec{});  // never drawn from, but it takes a slot
             break;
         case META_SELECTOBJECT:
             if (p.has(1)) select(p.u(0));
@@ -410,7 +464,17 @@ void WmfPlayer::playRecord(const Record &r) {
         case META_DELETEOBJECT:
             if (p.has(1)) m_objects.remove(p.u(0));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Clipping, and drawing with regions.
+bool WmfPlayer::playRegionRecord(const Record &r) {
+    const Params p{r};
+    DcState &s = m_dc.state();
+    switch (r.type()) {
         case META_SELECTCLIPREGION:
             if (p.has(1)) {
                 if (const RegionSpec *rgn = region(p.u(0)))
@@ -456,7 +520,16 @@ void WmfPlayer::playRecord(const Record &r) {
                 if (const RegionSpec *rgn = region(p.u(0)))
                     m_canvas.invertRegion(rgn->path, m_dc.transform());
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Lines and shapes.
+bool WmfPlayer::playShapeRecord(const Record &r) {
+    const Params p{r};
+    switch (r.type()) {
         case META_MOVETO:
             if (p.has(2)) m_canvas.moveTo(QPointF(p.s(1), p.s(0)));
             break;
@@ -502,7 +575,8 @@ void WmfPlayer::playRecord(const Record &r) {
                 QList<QPolygonF> polygons;
                 for (qint64 i = 0; i < polys; ++i) {
                     const qint64 count = r.u16(kParams + 2 + 2 * i);
-                    if (!r.hasArray(at, count, 4)) return;  // counts beyond the record: unsound
+                    if (!r.hasArray(at, count, 4))
+                        return true;  // counts beyond the record: unsound
                     polygons.append(points16(r, at, count));
                     at += 4 * count;
                 }
@@ -515,7 +589,16 @@ void WmfPlayer::playRecord(const Record &r) {
         case META_PATBLT:
             if (p.has(6)) m_canvas.patBlt(QRectF(p.s(5), p.s(4), p.s(3), p.s(2)), p.u32(0));
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Text.
+bool WmfPlayer::playTextRecord(const Record &r) {
+    const Params p{r};
+    switch (r.type()) {
         case META_TEXTOUT:
             if (p.has(1)) {
                 const qint64 count = p.u(0);
@@ -537,7 +620,16 @@ void WmfPlayer::playRecord(const Record &r) {
                 text(r, QPointF(p.s(1), p.s(0)), at, count, options, box, true);
             }
             break;
+        default:
+            return false;
+    }
+    return true;
+}
 
+// Bitmaps and pattern blits.
+bool WmfPlayer::playBitmapRecord(const Record &r) {
+    const Params p{r};
+    switch (r.type()) {
         case META_DIBBITBLT:
         case META_DIBSTRETCHBLT:
         case META_BITBLT:
@@ -553,12 +645,21 @@ void WmfPlayer::playRecord(const Record &r) {
         case META_SETDIBTODEV:
             if (p.has(9))
                 bitmap(r, QRectF(p.s(8), p.s(7), p.s(6), p.s(5)),
-                       QRectF(p.s(4), p.s(3), p.s(6), p.s(5)), 0x00CC0020, kParams + 18, true,
+                       QRectF(p.s(4), p.s(3), p.s(6), p.s(5)), gdi::SRCCOPY, kParams + 18, true,
                        p.u(0));
             break;
         default:
-            break;  // records that do not draw, and ones we do not know
+            return false;
     }
+    return true;
+}
+
+void WmfPlayer::playRecord(const Record &r) {
+    // Records we do not know, and those that do not draw, are left.
+    playByFamily(*this, r, &WmfPlayer::playStateRecord, &WmfPlayer::playMappingRecord,
+                 &WmfPlayer::playObjectRecord, &WmfPlayer::playRegionRecord,
+                 &WmfPlayer::playShapeRecord, &WmfPlayer::playTextRecord,
+                 &WmfPlayer::playBitmapRecord);
 }
 
 // Bounds of the coordinates a WMF draws at, for files that never set their window.
@@ -637,49 +738,49 @@ QRectF drawingBounds(const QByteArray &bytes, const WmfLayout &layout) {
 QString decodeAnsi(const QByteArray &bytes, quint8 charSet) {
     const char *codePage = nullptr;
     switch (charSet) {
-        case 77:
+        case MAC_CHARSET:
             codePage = "macintosh";
             break;
-        case 128:
+        case SHIFTJIS_CHARSET:
             codePage = "Shift_JIS";
             break;
-        case 129:
+        case HANGUL_CHARSET:
             codePage = "windows-949";
             break;
-        case 134:
+        case GB2312_CHARSET:
             codePage = "GBK";
             break;
-        case 136:
+        case CHINESEBIG5_CHARSET:
             codePage = "Big5";
             break;
-        case 161:
+        case GREEK_CHARSET:
             codePage = "windows-1253";
             break;
-        case 162:
+        case TURKISH_CHARSET:
             codePage = "windows-1254";
             break;
-        case 163:
+        case VIETNAMESE_CHARSET:
             codePage = "windows-1258";
             break;
-        case 177:
+        case HEBREW_CHARSET:
             codePage = "windows-1255";
             break;
-        case 178:
+        case ARABIC_CHARSET:
             codePage = "windows-1256";
             break;
-        case 186:
+        case BALTIC_CHARSET:
             codePage = "windows-1257";
             break;
-        case 204:
+        case RUSSIAN_CHARSET:
             codePage = "windows-1251";
             break;
-        case 222:
+        case THAI_CHARSET:
             codePage = "windows-874";
             break;
-        case 238:
+        case EASTEUROPE_CHARSET:
             codePage = "windows-1250";
             break;
-        case 2:
+        case SYMBOL_CHARSET:
             return QString::fromLatin1(bytes);  // symbol fonts: bytes are glyph codes
         default:
             codePage = "windows-1252";

@@ -29,6 +29,9 @@ public:
     bool finishing() const { return bool(m_job); }
     // Waits for that rendering and delivers it now (a copy takes the whole picture).
     void finish();
+    // Waits until the worker is idle, dropping nothing: what it finished is delivered, or
+    // dropped as no longer wanted, when its queued call is handled.
+    void waitForWorker();
     // Keeps what a widget shows whole: when the whole rendering arrives for the part `shown`
     // still holds, it takes its place and `repaint` runs. Whatever replaced or drew on that
     // part meanwhile (a new picture, the pen) is not painted over. `shown` lives as long as

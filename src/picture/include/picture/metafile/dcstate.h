@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The device-context state of the metafile player, kept the way GDI keeps it: the current
-// pen, brush, font, colours, modes, mapping and clipping, a bounded stack of saved states
-// and the object table records create objects in and select them from.
+// pen, brush, font, colours, modes, mapping and clipping, a bounded stack of saved states,
+// and the objects records create and select.
 #pragma once
 
 #include <QColor>
@@ -14,7 +14,6 @@
 #include <QString>
 #include <QTransform>
 #include <optional>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -80,6 +79,14 @@ enum PolyFill { ALTERNATE = 1, WINDING = 2 };
 constexpr quint32 TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
 enum ArcDirection { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum RegionMode { RGN_AND = 1, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY };
+// Blit raster operations (the ternary ROP codes GDI writes).
+constexpr quint32 SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
+                  SRCINVERT = 0x00660046, SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008,
+                  NOTSRCERASE = 0x001100A6, MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021,
+                  PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049, DSTINVERT = 0x00550009,
+                  BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTCOPY = 0x00AA0029;
+// DIB colour tables: RGB values, or indices into the selected palette.
+enum DibColours { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };
 }  // namespace gdi
 
 // COLORREF: red, green, blue bytes, the fourth ignored.
@@ -165,31 +172,6 @@ struct DcState {
     // set as in GDI; none means the whole picture.
     std::optional<QRegion> clip;
     quint64 clipSerial = 0;  // changes whenever clip changes, so the painter can follow
-};
-
-// The object table. WMF files give objects no handle: each new object takes the lowest
-// free slot of a table whose size the header gives. EMF records name their slots, and
-// stock objects live at 0x80000000 and up.
-class ObjectTable {
-public:
-    enum class Kind { Wmf, Emf };
-    ObjectTable(Kind kind, int size);
-
-    // WMF: stores the object in the lowest free slot; false when the table is full.
-    bool create(GdiObject object);
-    // EMF: stores the object at the index the record names; false when out of range.
-    bool createAt(quint32 index, GdiObject object);
-    bool remove(quint32 index);
-    // The object at index (stock objects included), or nullptr when there is none.
-    const GdiObject *find(quint32 index) const;
-
-private:
-    Kind m_kind;
-    size_t m_capacity;  // WMF: the slots the header gives
-    size_t m_firstFree = 0;
-    std::vector<GdiObject> m_slots;                  // WMF
-    std::unordered_map<quint32, GdiObject> m_named;  // EMF
-    std::vector<GdiObject> m_stock;
 };
 
 // Millimetres per logical unit of a metric mapping mode; 0 for the other modes.

@@ -39,6 +39,13 @@ void playWmf(const QByteArray &bytes, const WmfLayout &layout, const WmfFrame &f
 void playEmf(const QByteArray &bytes, const EmfLayout &layout, const EmfFrame &frame,
              QPainter &painter, const QRectF &target, Canvas *outer = nullptr);
 
+// Offers a record to a player's families in turn, each a member that plays the records of
+// its family and says whether the record was one of them, until one takes it.
+template <typename Player, typename... Family>
+void playByFamily(Player &player, const Record &record, Family... families) {
+    (void)((player.*families)(record) || ...);
+}
+
 // Text in a WMF or an EMF's ANSI records, decoded with the code page of the font's charset.
 QString decodeAnsi(const QByteArray &bytes, quint8 charSet);
 
