@@ -3,8 +3,8 @@
 
 namespace pictavo {
 
-ShownPicture::ShownPicture(const Picture &designPicture, QObject *parent)
-    : QObject(parent), m_picture(designPicture) {}
+ShownPicture::ShownPicture(const Picture &initialPicture, QObject *parent)
+    : QObject(parent), m_picture(initialPicture) {}
 
 void ShownPicture::setPicture(const Picture &picture) {
     m_picture = picture;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the viewer's tests reach inside the window: its controls and menus, found by the
-// names the design gives them, and the collaborators behind them.
+// names the forms give them, and the collaborators behind them.
 #pragma once
 
 #include <QString>

@@ -8,14 +8,14 @@
 
 namespace pictavo {
 
-// A member of a control array as the design writes it: "MnuZoom(2)".
+// A member of a control array named by its array and index: "MnuZoom(2)".
 inline QString arrayItemName(const QString &array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
 
-// A control array: items under their design index. Asking for an index that does not exist
+// A control array: items under their fixed index. Asking for an index that does not exist
 // is a programming error, caught in debug builds; it never inserts an empty item. A named
-// array names its items as the design writes them ("MnuZoom(2)"), so they can be found.
+// array names its items that way ("MnuZoom(2)"), so they can be found.
 class ActionArray {
 public:
     ActionArray() = default;

@@ -44,7 +44,7 @@ public:
     void ZoomIcon(const QString &zoomValue);
     qint16 Zoomval() const;
 
-    // What the program asks beyond the design: a path from the command line (false when
+    // What the program asks beyond the form's own members: a path from the command line (false when
     // nothing is there), a companion the user closed, and the companions the options open at
     // start-up.
     bool openPath(const QString &path);

@@ -12,7 +12,7 @@ namespace pictavo {
 class ShownPicture : public QObject {
     Q_OBJECT
 public:
-    explicit ShownPicture(const Picture &designPicture = Picture(), QObject *parent = nullptr);
+    explicit ShownPicture(const Picture &initialPicture = Picture(), QObject *parent = nullptr);
 
     const Picture &picture() const { return m_picture; }
     int width() const { return m_width; }
@@ -25,8 +25,8 @@ public:
     // Told even when the size stays: painting again is what clears the pen's strokes.
     void setPaintedSize(int width, int height);
 
-    // The design size of the hidden image box.
-    static constexpr int DesignSide = 3840;
+    // The hidden image box's side, in twips, before any zoom is chosen.
+    static constexpr int UnzoomedSide = 3840;
 
 signals:
     void pictureChanged(const Picture &picture);
@@ -34,8 +34,8 @@ signals:
 
 private:
     Picture m_picture;
-    int m_width = DesignSide;
-    int m_height = DesignSide;
+    int m_width = UnzoomedSide;
+    int m_height = UnzoomedSide;
 };
 
 }  // namespace pictavo

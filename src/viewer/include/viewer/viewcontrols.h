@@ -104,7 +104,7 @@ struct ViewControls {
     PanelStatusBar *SBar1 = nullptr;
 };
 
-// Builds the controls inside the client area, each named as the design calls it ("File1",
+// Builds the controls inside the client area, each named as the form calls it ("File1",
 // "Shape1(3)").
 ViewControls buildViewControls(QWidget &client);
 // Builds the menu bar's menus and items.

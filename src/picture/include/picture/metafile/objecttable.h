@@ -27,10 +27,10 @@ public:
     // The object at index (stock objects included), or nullptr when there is none.
     const GdiObject *find(quint32 index) const;
     // The object at index when it is of the kind asked for, else nullptr.
-    template <typename Spec>
-    const Spec *find(quint32 index) const {
+    template <typename Object>
+    const Object *find(quint32 index) const {
         const GdiObject *object = find(index);
-        return object ? std::get_if<Spec>(object) : nullptr;
+        return object ? std::get_if<Object>(object) : nullptr;
     }
 
 private:
