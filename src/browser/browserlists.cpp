@@ -17,9 +17,10 @@ QString BrowserLists::picturePath(qsizetype k) const {
 void BrowserLists::addFolder(const QString &path) {
     m_dirs.append(path);
     const qint32 folder = qint32(m_dirs.size() - 1);
-    const QStringList names = listIconFiles(path);
-    m_names.append(names);
+    QStringList names = listIconFiles(path);
     m_folders.insert(m_folders.size(), names.size(), folder);
+    // Moved, not copied: a folder of 50,000 icons would otherwise count every name up and down.
+    m_names.append(std::move(names));
 }
 
 void BrowserLists::clear() {

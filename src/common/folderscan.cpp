@@ -110,7 +110,9 @@ FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNa
         if (entry->d_name[0] == '.' || !matcher.matches(entry->d_name)) continue;
         if (entryType(descriptor, *entry) != S_IFREG) continue;
         ++scan.count;
-        if (keepNames) scan.names.append(QFile::decodeName(entry->d_name));
+        // File names are UTF-8 to Qt on Linux; decoded straight from the entry, where
+        // QFile::decodeName would copy each name first.
+        if (keepNames) scan.names.append(QString::fromUtf8(entry->d_name));
     }
     return scan;
 }

@@ -245,6 +245,8 @@ private slots:
     void onlyIconFilesAreBrowsed() {
         const QString folder = iconFolder(QStringLiteral("mixed"), 1);
         QVERIFY(writeFile(folder + QStringLiteral("/UPPER.ICO"), solidIcon(Qt::red)));
+        QVERIFY(writeFile(folder + QString::fromUtf8("/\u00d1and\u00fa \u20ac.ico"),
+                          solidIcon(Qt::red)));
         QVERIFY(writeFile(folder + QStringLiteral("/broken.Ico"), "not a picture"));
         QVERIFY(writeFile(folder + QStringLiteral("/cursor.cur"), solidIcon(Qt::blue)));
         QVERIFY(writeFile(folder + QStringLiteral("/.hidden.ico"), solidIcon(Qt::green)));
@@ -257,9 +259,11 @@ private slots:
         for (qsizetype k = 0; k < browser.lists().imgCount(); ++k)
             names.append(browser.lists().imgName(k));
         names.sort();
-        QCOMPARE(names, (QStringList{"UPPER.ICO", "broken.Ico", "icon0.ico"}));
+        // A name beyond ASCII reads as written, and its picture loads by it.
+        QCOMPARE(names, (QStringList{"UPPER.ICO", "broken.Ico", "icon0.ico",
+                                     QString::fromUtf8("\u00d1and\u00fa \u20ac.ico")}));
         // The file that is no picture is listed but leaves its slot empty.
-        QCOMPARE(filledSlots(browser), 2);
+        QCOMPARE(filledSlots(browser), 3);
         for (const BrowserSlot *slot : browser.Image1)
             QVERIFY(slot->fileName() != QLatin1String("broken.Ico"));
     }
