@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "limits.h"
 
+#include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,6 +37,21 @@ qint64 mappedBytes() {
     return read == 1 ? pages * sysconf(_SC_PAGESIZE) : -1;
 }
 
+// Qt scales and converts large images on a pool of threads and waits for them; a thread the
+// system cannot start under the cap is a task never run and a wait that never ends. So
+// threads take no address space of their own beyond a small stack: no malloc arena each
+// (64 MB reserved apiece), and no 8 MB stack.
+bool keepRoomForThreads() {
+    constexpr size_t WorkerStack = 256 * 1024;
+    if (mallopt(M_ARENA_MAX, 1) != 1) return false;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const bool ok = pthread_attr_setstacksize(&attributes, WorkerStack) == 0 &&
+                    pthread_setattr_default_np(&attributes) == 0;
+    pthread_attr_destroy(&attributes);
+    return ok;
+}
+
 // The limit the first cap replaced, and the resource it was set on.
 struct Uncapped {
     int resource = -1;
@@ -63,6 +80,7 @@ bool startClock(int seconds) {
 bool capMemory(qint64 memoryBytes) {
     // The sanitizer's shadow memory needs terabytes of address space; it checks memory itself.
     if (AddressSanitizer) return true;
+    if (!keepRoomForThreads()) return false;
     const qint64 mapped = mappedBytes();
     // Without /proc (some sandboxes) the heap and private mappings are capped instead.
     const int resource = mapped < 0 ? RLIMIT_DATA : RLIMIT_AS;

@@ -286,6 +286,23 @@ private slots:
                  1);
     }
 
+    // Qt shrinks a bitmap this large on a pool of threads; each must start under the cap, or
+    // the conversion waits for ever (here: until its time limit).
+    void aPhotoShrinksUnderATightMemoryLimit() {
+        QImage photo(1024, 768, QImage::Format_RGB32);
+        photo.fill(QColor(40, 90, 200));
+        const QString input = m_out.filePath(QStringLiteral("photo.bmp"));
+        QVERIFY(writeFile(input, encodeBmp(photo, 24)));
+        const QString output = m_out.filePath(QStringLiteral("photo.png"));
+        const Run run = convert({QStringLiteral("--max-memory"), QStringLiteral("48"),
+                                 QStringLiteral("--size"), QStringLiteral("256"), input, output});
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QImage converted(output);
+        QCOMPARE(converted.size(), QSize(256, 192));
+        QCOMPARE(converted.pixelColor(128, 96), QColor(40, 90, 200));
+    }
+
     void missingInputAndUnwritableOutputFail() {
         const QString icon = m_out.filePath(QStringLiteral("red.ico"));
         QVERIFY(writeFile(icon, solidIcon(Qt::red)));
