@@ -279,8 +279,7 @@ private slots:
             title = files.windowTitle();
             filters = files.nameFilters();
             if (chosen) {
-                files.selectFile(editor);
-                static_cast<QDialog &>(files).accept();
+                chooseFile(files, editor);
             } else {
                 files.reject();
             }

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +73,13 @@ bool tabReaches(QWidget &target) {
 void handlePostedEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void chooseFile(QFileDialog &dialog, const QString &path) {
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    static_cast<QDialog &>(dialog).accept();
 }
 
 void whenModalShown(std::function<void(QWidget &dialog)> handler) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace pictavo::testsupport {
@@ -28,6 +29,11 @@ bool tabReaches(QWidget &target);
 
 // Runs the handler on the next modal dialog once it is shown (the handler closes it).
 void whenModalShown(std::function<void(QWidget &dialog)> handler);
+
+// Types the path into a file dialog's name box and accepts, as a user does. (The dialog's
+// selectFile leaves the box as it is once the box has the focus, which a fast machine gives
+// it before the handler runs.)
+void chooseFile(QFileDialog &dialog, const QString &path);
 
 // Handles every event posted so far, deletions put off included: whatever a key or click set
 // going has then happened, so "nothing happened" can be checked at once.

@@ -233,9 +233,7 @@ private slots:
         QString title;
         whenModalShown([&](QWidget &dialog) {
             title = dialog.windowTitle();
-            auto &files = static_cast<QFileDialog &>(dialog);
-            files.selectFile(target);
-            static_cast<QDialog &>(files).accept();
+            chooseFile(static_cast<QFileDialog &>(dialog), target);
         });
         viewMenus(view).MnuFile[FileItem::ConventAsBitmap]->trigger();
         QCOMPARE(title, QStringLiteral("Convent"));
