@@ -76,13 +76,10 @@ FolderEntries readEntries(const QString &folder) {
     const int descriptor = dirfd(dir.get());
     // Room for about as many names as the folder's size holds entries, so a folder of
     // 100,000 files is not copied over and over as the list grows.
-    struct stat info {};
-    if (fstat(descriptor, &info) == 0)
-        entries.files.reserve(qsizetype(std::min<off_t>(info.st_size / 24, 1 << 20)));
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.') continue;
         const mode_t type = entryType(descriptor, *entry);
-        if (type == S_IFREG) entries.files.append(QFile::decodeName(entry->d_name));
+        if (type == S_IFREG) entries.files.append(entry->d_name);
         if (type == S_IFDIR) entries.folders.append(QFile::decodeName(entry->d_name));
     }
     return entries;
@@ -98,6 +95,28 @@ struct LastRead {
 LastRead lastRead;
 
 }  // namespace
+
+FileNames::FileNames(const QStringList &names) {
+    for (const QString &name : names) append(QFile::encodeName(name));
+}
+
+void FileNames::reserve(qsizetype names, qsizetype bytes) {
+    m_ends.reserve(names);
+    m_bytes.reserve(bytes);
+}
+
+void FileNames::append(QByteArrayView name) {
+    m_bytes.append(name);
+    m_ends.append(m_bytes.size());
+}
+
+bool isAsciiName(QByteArrayView name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QString decodeFileName(QByteArrayView name) {
+    return isAsciiName(name) ? QString::fromLatin1(name) : QFile::decodeName(name.toByteArray());
+}
 
 FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNames) {
     FolderScan scan;
