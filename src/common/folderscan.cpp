@@ -129,7 +129,7 @@ FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNa
         if (entry->d_name[0] == '.' || !matcher.matches(entry->d_name)) continue;
         if (entryType(descriptor, *entry) != S_IFREG) continue;
         ++scan.count;
-        if (keepNames) scan.names.append(QFile::decodeName(entry->d_name));
+        if (keepNames) scan.names.append(decodeFileName(entry->d_name));
     }
     return scan;
 }
