@@ -76,6 +76,11 @@ FolderEntries readEntries(const QString &folder) {
     const int descriptor = dirfd(dir.get());
     // Room for about as many names as the folder's size holds entries, so a folder of
     // 100,000 files is not copied over and over as the list grows.
+    struct stat info {};
+    if (fstat(descriptor, &info) == 0) {
+        const qsizetype names = qsizetype(std::min<off_t>(info.st_size / 24, 1 << 20));
+        entries.files.reserve(names, names * 16);
+    }
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.') continue;
         const mode_t type = entryType(descriptor, *entry);
