@@ -77,12 +77,14 @@ FolderEntries readEntries(const QString &folder) {
     // Room for about as many names as the folder's size holds entries, so a folder of
     // 100,000 files is not copied over and over as the list grows.
     struct stat info {};
-    if (fstat(descriptor, &info) == 0)
-        entries.files.reserve(qsizetype(std::min<off_t>(info.st_size / 24, 1 << 20)));
+    if (fstat(descriptor, &info) == 0) {
+        const qsizetype names = qsizetype(std::min<off_t>(info.st_size / 24, 1 << 20));
+        entries.files.reserve(names, names * 16);
+    }
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.') continue;
         const mode_t type = entryType(descriptor, *entry);
-        if (type == S_IFREG) entries.files.append(QFile::decodeName(entry->d_name));
+        if (type == S_IFREG) entries.files.append(entry->d_name);
         if (type == S_IFDIR) entries.folders.append(QFile::decodeName(entry->d_name));
     }
     return entries;
@@ -99,6 +101,28 @@ LastRead lastRead;
 
 }  // namespace
 
+FileNames::FileNames(const QStringList &names) {
+    for (const QString &name : names) append(QFile::encodeName(name));
+}
+
+void FileNames::reserve(qsizetype names, qsizetype bytes) {
+    m_ends.reserve(names);
+    m_bytes.reserve(bytes);
+}
+
+void FileNames::append(QByteArrayView name) {
+    m_bytes.append(name);
+    m_ends.append(m_bytes.size());
+}
+
+bool isAsciiName(QByteArrayView name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QString decodeFileName(QByteArrayView name) {
+    return isAsciiName(name) ? QString::fromLatin1(name) : QFile::decodeName(name.toByteArray());
+}
+
 FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNames) {
     FolderScan scan;
     if (folder.isEmpty()) return scan;
@@ -110,9 +134,7 @@ FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNa
         if (entry->d_name[0] == '.' || !matcher.matches(entry->d_name)) continue;
         if (entryType(descriptor, *entry) != S_IFREG) continue;
         ++scan.count;
-        // File names are UTF-8 to Qt on Linux; decoded straight from the entry, where
-        // QFile::decodeName would copy each name first.
-        if (keepNames) scan.names.append(QString::fromUtf8(entry->d_name));
+        if (keepNames) scan.names.append(decodeFileName(entry->d_name));
     }
     return scan;
 }
@@ -133,30 +155,51 @@ FolderEntries folderEntries(const QString &folder) {
 void sortByName(QStringList &names) {
     // Each name's key is made once, not in every comparison; that counts on folders of
     // 100,000 files. The key is the case-folded name in UTF-8, whose bytes order as its code
-    // points; most names are ASCII, folded by hand and short enough to need no allocation.
+    // points; most names are ASCII, folded by hand. The keys lie in one block, and each
+    // entry carries its key's first 16 bytes as two numbers (zero-filled: no name holds a
+    // zero), which decide most comparisons without reading the block.
     struct Entry {
-        std::string key;
+        quint64 head[2];
+        qsizetype start;
+        qsizetype length;
         qsizetype index;
     };
+    constexpr qsizetype HeadBytes = sizeof(Entry::head);
+    std::string keys;
+    keys.reserve(size_t(names.size()) * 16);
     std::vector<Entry> entries;
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        std::string key;
-        key.reserve(size_t(name.size()));
+        const size_t start = keys.size();
+        keys.resize(start + size_t(name.size()));
+        char *key = keys.data() + start;
         for (const QChar c : name) {
             const char16_t u = c.unicode();
             if (u >= 0x80) {
-                key = name.toCaseFolded().toStdString();
+                keys.resize(start);
+                keys += name.toCaseFolded().toStdString();
                 break;
             }
-            key.push_back(char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u));
+            *key++ = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
         }
-        entries.push_back({std::move(key), i});
+        Entry entry{{0, 0}, qsizetype(start), qsizetype(keys.size() - start), i};
+        for (qsizetype k = 0; k < std::min(entry.length, HeadBytes); ++k)
+            entry.head[k / 8] |= quint64(uchar(keys[start + size_t(k)])) << (56 - 8 * (k % 8));
+        entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end(), [&names](const Entry &a, const Entry &b) {
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : names.at(a.index) < names.at(b.index);
+    const char *block = keys.data();
+    std::sort(entries.begin(), entries.end(), [&names, block](const Entry &a, const Entry &b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const qsizetype shorter = std::min(a.length, b.length);
+        if (shorter > HeadBytes) {
+            const int c = std::memcmp(block + a.start + HeadBytes, block + b.start + HeadBytes,
+                                      size_t(shorter - HeadBytes));
+            if (c != 0) return c < 0;
+        }
+        if (a.length != b.length) return a.length < b.length;
+        return names.at(a.index) < names.at(b.index);
     });
     QStringList sorted(names.size());
     QString *from = names.data();

@@ -2,6 +2,8 @@
 #include "controls/filelist.h"
 
 #include <QStringListModel>
+#include <algorithm>
+#include <utility>
 
 #include "common/folderscan.h"
 #include "controls/shapedtextdelegate.h"
@@ -10,6 +12,10 @@
 namespace pictavo {
 
 namespace {
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
 
 // Most patterns are "*.ext": those match by a case-insensitive suffix test, which is far
 // cheaper than a regular expression on folders of tens of thousands of files.
@@ -32,6 +38,15 @@ public:
             m_expression = QRegularExpression(
                 QStringLiteral("\\A(?:") + expressions.join(u'|') + QStringLiteral(")\\z"),
                 QRegularExpression::CaseInsensitiveOption);
+        // Beyond ASCII, letters of other scripts can fold to ASCII ones; those names and
+        // suffixes are compared as text.
+        m_bytesDecide = expressions.isEmpty();
+        for (const QString &suffix : std::as_const(m_suffixes)) {
+            QByteArray bytes = suffix.toLatin1();
+            m_bytesDecide = m_bytesDecide && isAsciiName(suffix.toUtf8());
+            for (char &c : bytes) c = asciiLower(c);
+            m_asciiSuffixes.append(bytes);
+        }
     }
 
     bool matchesNothing() const { return m_suffixes.isEmpty() && m_expression.pattern().isEmpty(); }
@@ -43,8 +58,35 @@ public:
                m_expression.match(name).hasMatch();
     }
 
+    // Whether a file name as the file system gives it is kept, decoded into `decoded` when
+    // given: most are decided on their bytes, so the names left out are never decoded.
+    bool keeps(QByteArrayView name, QString *decoded = nullptr) const {
+        if (m_bytesDecide && isAsciiName(name)) {
+            if (!endsWithAsciiSuffix(name)) return false;
+            if (decoded) *decoded = QString::fromLatin1(name);
+            return true;
+        }
+        QString text = decodeFileName(name);
+        if (!matches(text)) return false;
+        if (decoded) *decoded = std::move(text);
+        return true;
+    }
+
 private:
+    bool endsWithAsciiSuffix(QByteArrayView name) const {
+        for (const QByteArray &suffix : m_asciiSuffixes) {
+            if (name.size() < suffix.size()) continue;
+            const QByteArrayView tail = name.last(suffix.size());
+            if (std::equal(tail.begin(), tail.end(), suffix.begin(),
+                           [](char a, char b) { return asciiLower(a) == b; }))
+                return true;
+        }
+        return false;
+    }
+
     QStringList m_suffixes;
+    QList<QByteArray> m_asciiSuffixes;  // lower case; used only when m_bytesDecide
+    bool m_bytesDecide = false;
     QRegularExpression m_expression;
 };
 
@@ -53,13 +95,23 @@ private:
 QStringList listMatchingFiles(const QString &folder, const QString &patterns) {
     const NameMatcher matcher(patterns);
     if (folder.isEmpty() || matcher.matchesNothing()) return {};
-    const QStringList files = folderEntries(folder).files;
+    const FileNames files = folderEntries(folder).files;
     QStringList matching;
     matching.reserve(files.size());
-    for (const QString &name : files)
-        if (matcher.matches(name)) matching.append(name);
+    QString name;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (matcher.keeps(files.at(i), &name)) matching.append(std::move(name));
     sortByName(matching);
     return matching;
+}
+
+int countMatchingFiles(const QString &folder, const QString &patterns) {
+    const NameMatcher matcher(patterns);
+    if (folder.isEmpty() || matcher.matchesNothing()) return 0;
+    const FileNames files = folderEntries(folder).files;
+    int count = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) count += matcher.keeps(files.at(i)) ? 1 : 0;
+    return count;
 }
 
 bool listsName(const QString &patterns, const QString &name) {

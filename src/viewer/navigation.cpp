@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/paths.h"
 #include "common/programfolder.h"
@@ -54,8 +55,9 @@ void ViewNavigation::File1Click() {
 }
 
 void ViewNavigation::showPosition() {
-    emit positionChanged(QString::number(m_files.listIndex() + 1) + u'/' +
-                         QString::number(m_files.listCount()));
+    const int count = m_countedPattern ? countMatchingFiles(m_files.path(), *m_countedPattern)
+                                       : m_files.listCount();
+    emit positionChanged(QString::number(m_files.listIndex() + 1) + u'/' + QString::number(count));
 }
 
 void ViewNavigation::ShowImage(int index) {
@@ -122,7 +124,12 @@ void ViewNavigation::openFolder(const QString &folder) {
     m_drive.setDrive(folder);
 }
 
-void ViewNavigation::openStoredFolder(const QString &folder) {
+void ViewNavigation::openStoredFolder(const QString &folder, ViewTypeItem type) {
+    // The list moves to the view type's pattern on the folder it shows now (the program's,
+    // small), so the stored one, perhaps of 100,000 files, is filtered and sorted once.
+    m_countedPattern = m_files.pattern();
+    const auto countListed = qScopeGuard([this] { m_countedPattern.reset(); });
+    m_files.setPattern(pattern(type));
     m_drive.setDrive(folder);
     if (m_folders.setPath(folder)) m_files.setPath(m_folders.path());
 }

@@ -58,9 +58,9 @@ void ViewSettings::GetAll() {
     const std::optional<ViewTypeItem> showType =
         storedItem(reg.GetKey(schema::ShowType), viewTypeAt);
 
-    if (!dir.isEmpty()) p.navigation.openStoredFolder(dir);
-    p.navigation.rememberIconPath(JoinPath(dir, file));
     if (showType) p.navigation.setShowType(*showType);
+    if (!dir.isEmpty()) p.navigation.openStoredFolder(dir, p.navigation.showType());
+    p.navigation.rememberIconPath(JoinPath(dir, file));
     p.favourites.RestoreFav();
 
     p.pen.applyPen();

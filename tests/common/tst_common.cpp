@@ -56,6 +56,19 @@ private slots:
         QTest::newRow("ASCII start, then beyond")
             << QStringList{QStringLiteral("ab\u00e9"), QStringLiteral("AB\u00e0"), "abz"}
             << QStringList{"abz", QStringLiteral("AB\u00e0"), QStringLiteral("ab\u00e9")};
+        QTest::newRow("long names differ past sixteen letters")
+            << QStringList{"a_very_long_name_B.ico", "a_very_long_name_a.ico",
+                           "a_very_long_name_.ico", "a_very_long_name", "a_very_long_nam"}
+            << QStringList{"a_very_long_nam", "a_very_long_name", "a_very_long_name_.ico",
+                           "a_very_long_name_a.ico", "a_very_long_name_B.ico"};
+        QTest::newRow("long names tied but for case")
+            << QStringList{"abcdefghijklmnopQ", "abcdefghijklmnopq", "ABCDEFGHIJKLMNOPq"}
+            << QStringList{"ABCDEFGHIJKLMNOPq", "abcdefghijklmnopQ", "abcdefghijklmnopq"};
+        QTest::newRow("long name beyond ASCII past sixteen letters")
+            << QStringList{QStringLiteral("abcdefghijklmnop\u00e9"), "abcdefghijklmnopz",
+                           QStringLiteral("ABCDEFGHIJKLMNOP\u00c9")}
+            << QStringList{"abcdefghijklmnopz", QStringLiteral("ABCDEFGHIJKLMNOP\u00c9"),
+                           QStringLiteral("abcdefghijklmnop\u00e9")};
         QTest::newRow("none") << QStringList{} << QStringList{};
     }
     void namesSortWithoutRegardToCase() {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,6 +40,52 @@ private slots:
         QCOMPARE(listMatchingFiles(dir.path(), QString()), QStringList());
         QCOMPARE(listMatchingFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*")),
                  QStringList());
+    }
+
+    // Names and patterns beyond ASCII list as their text does: letters of other scripts fold
+    // to ASCII ones (the Kelvin sign to k, the long s to s), and bytes that are no UTF-8 show
+    // as replacement characters. The count agrees with the list.
+    void fileListMatchesNamesBeyondAsciiAsText_data() {
+        QTest::addColumn<QList<QByteArray>>("names");  // as the file system holds them
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("accented name, ASCII suffix")
+            << QList<QByteArray>{"\xc3\x84pfel.ICO", "b.ico", "c.txt"} << QStringLiteral("*.ico")
+            << QStringList{"b.ico", QStringLiteral("\u00c4pfel.ICO")};
+        QTest::newRow("Kelvin sign in the pattern")
+            << QList<QByteArray>{"a.k", "b.K", "c.x"} << QStringLiteral("*.\u212a")
+            << QStringList{"a.k", "b.K"};
+        QTest::newRow("long s in the name")
+            << QList<QByteArray>{"a.\xc5\xbf", "b.s", "c.x"} << QStringLiteral("*.S;*.x")
+            << QStringList{QStringLiteral("a.\u017f"), "b.s", "c.x"};
+        QTest::newRow("bytes that are no UTF-8")
+            << QList<QByteArray>{"\xff\xfe.ico", "a.ico"} << QStringLiteral("*.Ico")
+            << QStringList{"a.ico", QStringLiteral("\ufffd\ufffd.ico")};
+    }
+    void fileListMatchesNamesBeyondAsciiAsText() {
+        QFETCH(QList<QByteArray>, names);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir;
+        QList<QByteArray> made;
+        // QTemporaryDir cannot remove a name that is no UTF-8.
+        const auto removeMade = qScopeGuard([&made] {
+            for (const QByteArray &path : std::as_const(made)) ::unlink(path.constData());
+        });
+        for (const QByteArray &name : names) {
+            const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+            const int file = ::creat(path.constData(), 0600);
+            QVERIFY2(file >= 0, path.constData());
+            ::close(file);
+            made.append(path);
+        }
+        FileList list;
+        list.setPattern(pattern);
+        list.setPath(dir.path());
+        QStringList shown;
+        for (int i = 0; i < list.listCount(); ++i) shown.append(list.entry(i));
+        QCOMPARE(shown, listed);
+        QCOMPARE(countMatchingFiles(dir.path(), pattern), listed.size());
     }
 
     void fileListReadsTheFolderOnlyWhenItMust() {

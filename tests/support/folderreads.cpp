@@ -38,7 +38,7 @@ FolderReadCounter::~FolderReadCounter() {
 
 void FolderReadCounter::pretend(const QString &folder, const QStringList &files,
                                 const QStringList &folders) {
-    state->pretended[QDir::cleanPath(folder)] = {files, folders};
+    state->pretended[QDir::cleanPath(folder)] = {FileNames(files), folders};
 }
 
 int FolderReadCounter::reads(const QString &folder) const {

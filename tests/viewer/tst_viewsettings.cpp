@@ -185,6 +185,8 @@ private slots:
         QCOMPARE(tickedViewTypes(*view), QStringList{QStringLiteral("&Bitmap Files")});
         QCOMPARE(viewControls(*view).File1->entry(0), QStringLiteral("b.bmp"));
         QCOMPARE(viewControls(*view).File1->listCount(), 2);
+        // The position panel counts the icons and cursors, as the first listing did.
+        QCOMPARE(panelText(*view, 5), QStringLiteral("0/1"));
     }
 
     void startUpReadsTheStoredFolderOnce() {

@@ -4,6 +4,9 @@
 // its folder list and file list share.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +22,34 @@ struct FolderScan {
 // reaches outside the folder. A folder that cannot be read counts 0.
 FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNames);
 
+// File names as the file system gives them, in one block: a list filters a folder of 100,000
+// files by their bytes and decodes only the names it keeps. Copies share the block.
+class FileNames {
+public:
+    FileNames() = default;
+    explicit FileNames(const QStringList &names);
+
+    void reserve(qsizetype names, qsizetype bytes);
+    void append(QByteArrayView name);
+    qsizetype size() const { return m_ends.size(); }
+    QByteArrayView at(qsizetype index) const {
+        const qsizetype start = index == 0 ? 0 : m_ends.at(index - 1);
+        return QByteArrayView(m_bytes).sliced(start, m_ends.at(index) - start);
+    }
+
+private:
+    QByteArray m_bytes;
+    QList<qsizetype> m_ends;  // where each name ends in m_bytes
+};
+
+// A file name's bytes as text: as QFile::decodeName does, ASCII (most names) the quick way.
+QString decodeFileName(QByteArrayView name);
+bool isAsciiName(QByteArrayView name);
+
 // What the lists show of a folder: its ordinary files and its subfolders (links to either
 // count as what they lead to), none hidden, each in no order.
 struct FolderEntries {
-    QStringList files;
+    FileNames files;
     QStringList folders;
 };
 

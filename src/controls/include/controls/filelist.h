@@ -16,6 +16,8 @@ namespace pictavo {
 // Lists the matching file names of a folder, sorted; shared with other windows' lists. A
 // pattern that matches nothing (the empty one) lists nothing without reading the folder.
 QStringList listMatchingFiles(const QString &folder, const QString &patterns);
+// How many files listMatchingFiles would list, without decoding or sorting them.
+int countMatchingFiles(const QString &folder, const QString &patterns);
 // Whether a folder's ordinary file of this name would be listed under the patterns; decided
 // from the name alone, without reading the folder.
 bool listsName(const QString &patterns, const QString &name);

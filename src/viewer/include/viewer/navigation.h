@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "picture/picture.h"
 #include "viewer/viewcontrols.h"
@@ -34,8 +35,10 @@ public:
     void rememberIconPath(const QString &path) { m_iconPath = path; }
     // Opens a folder in the three lists (a favourite, a stored folder).
     void openFolder(const QString &folder);
-    // Opens the folder the settings name, the drive first.
-    void openStoredFolder(const QString &folder);
+    // Opens the folder the settings name, the drive first, listed once under the view type's
+    // pattern. The position panel shows the count of the files the list's pattern until then
+    // names there, as though the folder had been listed under that pattern first.
+    void openStoredFolder(const QString &folder, ViewTypeItem type);
     // The program's own folder, where it starts and where its sample pictures lie.
     void openProgramFolder();
     QString folder() const;
@@ -75,6 +78,8 @@ private:
     QString m_iconPath;
     ViewTypeItem m_showType = ViewTypeItem::All;
     QString m_refusal;  // why the last file asked for was refused, or nothing
+    // While set, the position panel counts the folder's files under this pattern, not the list.
+    std::optional<QString> m_countedPattern;
 };
 
 }  // namespace pictavo
