@@ -3,8 +3,8 @@
 // step painted on screen, against two floors, minimal Qt programs that read the next file
 // with Qt's reader on each step and paint it: "floor" only paints the picture; "listfloor"
 // also shows the folder's names in a list of the viewer's size with the file selected, as the
-// viewer does. CPU of the whole process per step, median of the repetitions; prints ours /
-// floor at the end.
+// viewer does. CPU of the whole process and wall time per step, medians of interleaved
+// repetitions (ratios.h), ours over each floor at the end.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -16,9 +16,10 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <cstdio>
 #include <map>
+#include <string_view>
 
+#include "ratios.h"
 #include "support/encoders.h"
 #include "support/viewerparts.h"
 #include "support/viewersession.h"
@@ -157,56 +158,30 @@ void listFloorSteps(benchmark::State &state, bool withPng) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = {run.GetAdjustedCPUTime(),
-                                                       run.GetAdjustedRealTime()};
-    }
-    void printRatios() const {
-        std::printf("\nF5 step, median in ms: viewer, floor, ratio; CPU then wall time\n");
-        for (const char *floor : {"floor", "listfloor"})
-            for (const char *icons : {"icons", "icons_with_png"}) {
-                const auto o = m_times.find(std::string("viewer/") + icons);
-                const auto f = m_times.find(std::string(floor) + '/' + icons);
-                if (o == m_times.end() || f == m_times.end() || f->second.first <= 0) continue;
-                const auto [cpu, wall] = o->second;
-                const auto [floorCpu, floorWall] = f->second;
-                std::printf("  %-9s %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n", floor,
-                            icons, cpu, floorCpu, cpu / floorCpu, wall, floorWall,
-                            wall / floorWall);
-            }
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (profileSteps()) return 0;
-    for (const bool withPng : {false, true}) {
-        const std::string icons = withPng ? "icons_with_png" : "icons";
-        using Runner = void (*)(benchmark::State &, bool);
-        const std::pair<const char *, Runner> runners[] = {
-            {"viewer", viewerSteps}, {"floor", floorSteps}, {"listfloor", listFloorSteps}};
+    using Runner = void (*)(benchmark::State &, bool);
+    const std::pair<const char *, Runner> runners[] = {
+        {"viewer", viewerSteps}, {"floor", floorSteps}, {"listfloor", listFloorSteps}};
+    for (const char *icons : {"icons", "icons_with_png"})
         for (const auto &[name, runner] : runners)
-            benchmark::RegisterBenchmark((std::string(name) + '/' + icons).c_str(), runner, withPng)
+            benchmark::RegisterBenchmark((std::string(name) + '/' + icons).c_str(), runner,
+                                         std::string_view(icons) != "icons")
                 ->MeasureProcessCPUTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
-    }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+                ->Unit(benchmark::kMillisecond);
+    const auto medians = bench::runBenchmarks(argc, argv);
+    std::vector<bench::Ratio> ratios;
+    const std::string notAFloor = "not a floor: our list paints less than a stock QListView";
+    for (const char *floor : {"floor", "listfloor"})
+        for (const char *icons : {"icons", "icons_with_png"})
+            for (const bench::Measure &clock : {bench::Cpu, bench::Wall})
+                ratios.push_back({std::string("viewer / ") + floor + ", " + icons,
+                                  std::string("viewer/") + icons, std::string(floor) + '/' + icons,
+                                  clock, std::string_view(floor) == "listfloor" ? notAFloor : ""});
+    bench::printRatios(medians, ratios);
     return 0;
 }
