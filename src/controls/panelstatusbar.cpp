@@ -19,6 +19,9 @@ constexpr qreal UnlimitedLineWidth = 0x01000000;
 StatusPanel::StatusPanel(int minimumWidth, Qt::Alignment alignment, bool inset, QWidget *parent)
     : QFrame(parent), m_minimumWidth(minimumWidth), m_alignment(alignment) {
     setFrameStyle(inset ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    // The window's own background, filled here, so that a new text repaints the panel alone
+    // and not the window, the client area and the bar beneath it as well.
+    setAutoFillBackground(true);
 }
 
 void StatusPanel::setText(const QString &text) {
