@@ -19,10 +19,23 @@ SteadyScrollBar::Look SteadyScrollBar::look() const {
 
 void SteadyScrollBar::sliderChange(SliderChange change) {
     // Transient scroll bars flash on a value change, which is a change a user sees.
-    if (change == SliderValueChange && m_hasPainted &&
-        !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) && look() == m_painted)
+    if (change != SliderValueChange || !m_hasPainted ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+        QScrollBar::sliderChange(change);
         return;
-    QScrollBar::sliderChange(change);
+    }
+    const Look now = look();
+    if (now == m_painted) return;
+    // A slider that moved within the groove changes only the pixels it left and those it
+    // covers: a repaint of the whole bar also sets the painter's threads going. The common
+    // styles draw at most a pixel outside the slider (checked pixel for pixel against a
+    // whole repaint); other styles repaint the whole bar.
+    const QString styleName = style()->name();
+    if (now.atMinimum == m_painted.atMinimum && now.atMaximum == m_painted.atMaximum &&
+        (styleName == QLatin1String("fusion") || styleName == QLatin1String("windows")))
+        update((m_painted.slider | now.slider).adjusted(-1, -1, 1, 1));
+    else
+        QScrollBar::sliderChange(change);
 }
 
 void SteadyScrollBar::paintEvent(QPaintEvent *event) {
