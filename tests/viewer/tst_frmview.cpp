@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -106,6 +107,45 @@ private slots:
             QCOMPARE(onScreen.size(), view.size());
             QVERIFY2(onScreen == picture(view.grab()), qPrintable(panelText(view, 1)));
             QCOMPARE(onScreen.pixelColor(nameRight), view.palette().color(QPalette::Window));
+        }
+    }
+
+    // After each zoom and each step the view holds the picture shown on the background and
+    // nothing else: not the larger one before it, not what was drawn on the view in between.
+    void viewHoldsOnlyThePictureShown() {
+        QTemporaryDir dir;
+        writeColourIcons(dir.path(), 12);
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        DrawingSurface &surface = *viewControls(view).Picture1;
+        struct Action {
+            std::optional<ZoomItem> zoom;  // or a step
+            ViewItem step = ViewItem::NextIcon;
+            bool drawFirst = false;  // something drawn on the view before it
+        };
+        const Action actions[] = {
+            {ZoomItem::Eightfold},    {},
+            {ZoomItem::Half},         {},
+            {ZoomItem::Quadruple},    {{}, ViewItem::NextIcon, true},
+            {ZoomItem::Actual},       {ZoomItem::Triple},
+            {{}, ViewItem::PrevIcon}, {ZoomItem::Half, ViewItem::NextIcon, true},
+            {{}, ViewItem::PrevIcon}};
+        ZoomItem zoom = ZoomItem::Actual;
+        for (const Action &action : actions) {
+            if (action.drawFirst) QPainter(&surface.image()).fillRect(200, 200, 8, 8, Qt::black);
+            if (action.zoom) {
+                zoom = *action.zoom;
+                viewMenus(view).MnuZoom[int(zoom)]->trigger();
+            } else {
+                viewMenus(view).MnuView[action.step]->trigger();
+            }
+            const int side = 32 * ZoomPercents[size_t(zoom)] / 100;
+            QImage expected(surface.size(), QImage::Format_RGB32);
+            expected.fill(surface.background());
+            QPainter(&expected).fillRect(0, 0, side, side,
+                                         iconColour(viewControls(view).File1->listIndex()));
+            QVERIFY2(viewImage(view).convertToFormat(QImage::Format_RGB32) == expected,
+                     qPrintable(zoomCaption(zoom) + u' ' + panelText(view, 1)));
         }
     }
 
