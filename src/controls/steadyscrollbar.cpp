@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include "controls/commonstyles.h"
+
 namespace pictavo {
 
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent)
@@ -28,11 +30,9 @@ void SteadyScrollBar::sliderChange(SliderChange change) {
     if (now == m_painted) return;
     // A slider that moved within the groove changes only the pixels it left and those it
     // covers: a repaint of the whole bar also sets the painter's threads going. The common
-    // styles draw at most a pixel outside the slider (checked pixel for pixel against a
-    // whole repaint); other styles repaint the whole bar.
-    const QString styleName = style()->name();
+    // styles draw at most a pixel outside the slider; other styles repaint the whole bar.
     if (now.atMinimum == m_painted.atMinimum && now.atMaximum == m_painted.atMaximum &&
-        (styleName == QLatin1String("fusion") || styleName == QLatin1String("windows")))
+        isCommonStyle(style()))
         update((m_painted.slider | now.slider).adjusted(-1, -1, 1, 1));
     else
         QScrollBar::sliderChange(change);
