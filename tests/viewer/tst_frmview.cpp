@@ -90,7 +90,7 @@ private slots:
                                                .arg(i, 2, 10, QChar(u'0'))),
                               solidIcon(iconColour(i), sides[i % 3])));
         FrmView &view = *m_view;
-        viewMenus(view).MnuZoom[1]->trigger();  // 100%: each picture at its own size
+        viewMenus(view).MnuZoom[1]->trigger();  // 100%: a small square each, 32 pixels
         view.setIconPath(dir.path());
         QCoreApplication::processEvents();
         const auto picture = [](const QPixmap &pixmap) {
