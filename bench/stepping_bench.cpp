@@ -3,8 +3,8 @@
 // step painted on screen, against two floors, minimal Qt programs that read the next file
 // with Qt's reader on each step and paint it: "floor" only paints the picture; "listfloor"
 // also shows the folder's names in a list of the viewer's size with the file selected, as the
-// viewer does. CPU of the whole process per step, median of the repetitions; prints ours /
-// floor at the end.
+// viewer does. CPU of the whole process and wall time per step, medians of interleaved
+// repetitions (ratios.h), ours over each floor at the end.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -16,9 +16,10 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <cstdio>
 #include <map>
+#include <string_view>
 
+#include "ratios.h"
 #include "support/encoders.h"
 #include "support/viewerparts.h"
 #include "support/viewersession.h"
@@ -67,38 +68,27 @@ QString iconFolder(bool withPng) {
 }
 
 // The viewer at 100% (each icon at its own size) on the folder; F5 then steps.
-QAction *prepareViewer(FrmView &view, bool withPng) {
-    pictavo::testsupport::viewMenus(view).MnuZoom[1]->trigger();
-    view.setIconPath(iconFolder(withPng));
-    QCoreApplication::processEvents();
-    return pictavo::testsupport::viewMenus(view).MnuView[4];
-}
+class ViewerStepper {
+public:
+    explicit ViewerStepper(bool withPng) {
+        testsupport::viewMenus(m_session.view()).MnuZoom[1]->trigger();
+        m_session.view().setIconPath(iconFolder(withPng));
+        QCoreApplication::processEvents();
+        m_next = testsupport::viewMenus(m_session.view()).MnuView[4];
+    }
+    void step() {
+        m_next->trigger();
+        QCoreApplication::processEvents();
+    }
 
-void step(QAction *next) {
-    next->trigger();
-    QCoreApplication::processEvents();
-}
-
-void viewerSteps(benchmark::State &state, bool withPng) {
-    testsupport::ViewerSession session;
-    QAction *next = prepareViewer(session.view(), withPng);
-    for (auto _ : state) step(next);
-}
-
-// "--steps N [--png]": N steps alone, no timing, for an instruction count under callgrind;
-// the difference of two counts divided by that of their steps is one step's.
-bool profileSteps() {
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--steps"));
-    if (at < 0 || at + 1 >= arguments.size()) return false;
-    testsupport::ViewerSession session;
-    QAction *next = prepareViewer(session.view(), arguments.contains(QStringLiteral("--png")));
-    for (int i = arguments[at + 1].toInt(); i > 0; --i) step(next);
-    return true;
-}
+private:
+    testsupport::ViewerSession m_session;
+    QAction *m_next = nullptr;
+};
 
 class FloorView : public QWidget {
 public:
+    using QWidget::QWidget;
     QImage image;
 
 protected:
@@ -109,81 +99,97 @@ protected:
     }
 };
 
-void floorSteps(benchmark::State &state, bool withPng) {
-    const QString folder = iconFolder(withPng);
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.ico")}, QDir::Files,
-                                                     QDir::Name | QDir::IgnoreCase);
-    FloorView view;
-    view.resize(256, 256);
-    view.show();
-    QCoreApplication::processEvents();
-    int index = 0;
-    for (auto _ : state) {
-        index = (index + 1) % int(names.size());
-        QImageReader reader(folder + u'/' + names[index]);
-        view.image = reader.read();
-        view.update();
-        QCoreApplication::processEvents();
-    }
+QStringList iconNames(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.ico")}, QDir::Files,
+                                  QDir::Name | QDir::IgnoreCase);
 }
 
-// The list floor: a list of the viewer's file list's size beside the picture; F5 makes the
-// next name current, and the list's own signal reads and paints the file.
-void listFloorSteps(benchmark::State &state, bool withPng) {
-    const QString folder = iconFolder(withPng);
-    QStringListModel names(QDir(folder).entryList({QStringLiteral("*.ico")}, QDir::Files,
-                                                  QDir::Name | QDir::IgnoreCase));
-    QWidget window;
-    window.resize(420, 260);
-    QListView list(&window);
-    list.setModel(&names);
-    list.setUniformItemSizes(true);
-    list.setGeometry(0, 0, 156, 121);
-    FloorView view;
-    view.setParent(&window);
-    view.setGeometry(160, 0, 256, 256);
-    QObject::connect(list.selectionModel(), &QItemSelectionModel::currentRowChanged, &view,
-                     [&](const QModelIndex &current) {
-                         QImageReader reader(folder + u'/' + current.data().toString());
-                         view.image = reader.read();
-                         view.update();
-                     });
-    window.show();
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        const int next = (list.currentIndex().row() + 1) % names.rowCount();
-        list.setCurrentIndex(names.index(next));
-        QCoreApplication::processEvents();
-    }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
+class FloorStepper {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = {run.GetAdjustedCPUTime(),
-                                                       run.GetAdjustedRealTime()};
+    explicit FloorStepper(bool withPng)
+        : m_folder(iconFolder(withPng)), m_names(iconNames(m_folder)) {
+        m_view.resize(256, 256);
+        m_view.show();
+        QCoreApplication::processEvents();
     }
-    void printRatios() const {
-        std::printf("\nF5 step, median in ms: viewer, floor, ratio; CPU then wall time\n");
-        for (const char *floor : {"floor", "listfloor"})
-            for (const char *icons : {"icons", "icons_with_png"}) {
-                const auto o = m_times.find(std::string("viewer/") + icons);
-                const auto f = m_times.find(std::string(floor) + '/' + icons);
-                if (o == m_times.end() || f == m_times.end() || f->second.first <= 0) continue;
-                const auto [cpu, wall] = o->second;
-                const auto [floorCpu, floorWall] = f->second;
-                std::printf("  %-9s %-16s cpu %7.3f %7.3f %6.2f   wall %7.3f %7.3f %6.2f\n", floor,
-                            icons, cpu, floorCpu, cpu / floorCpu, wall, floorWall,
-                            wall / floorWall);
-            }
+    void step() {
+        m_index = (m_index + 1) % int(m_names.size());
+        QImageReader reader(m_folder + u'/' + m_names[m_index]);
+        m_view.image = reader.read();
+        m_view.update();
+        QCoreApplication::processEvents();
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> m_times;
+    const QString m_folder;
+    const QStringList m_names;
+    FloorView m_view;
+    int m_index = 0;
 };
+
+// The list floor: a list of the viewer's file list's size beside the picture; F5 makes the
+// next name current, and the list's own signal reads and paints the file.
+class ListFloorStepper {
+public:
+    explicit ListFloorStepper(bool withPng)
+        : m_folder(iconFolder(withPng)), m_names(iconNames(m_folder)) {
+        m_window.resize(420, 260);
+        m_list.setModel(&m_names);
+        m_list.setUniformItemSizes(true);
+        m_list.setGeometry(0, 0, 156, 121);
+        m_view.setGeometry(160, 0, 256, 256);
+        QObject::connect(m_list.selectionModel(), &QItemSelectionModel::currentRowChanged, &m_view,
+                         [this](const QModelIndex &current) {
+                             QImageReader reader(m_folder + u'/' + current.data().toString());
+                             m_view.image = reader.read();
+                             m_view.update();
+                         });
+        m_window.show();
+        QCoreApplication::processEvents();
+    }
+    void step() {
+        const int next = (m_list.currentIndex().row() + 1) % m_names.rowCount();
+        m_list.setCurrentIndex(m_names.index(next));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    const QString m_folder;
+    QStringListModel m_names;
+    QWidget m_window;
+    QListView m_list{&m_window};
+    FloorView m_view{&m_window};
+};
+
+template <typename Stepper>
+void steps(benchmark::State &state, bool withPng) {
+    Stepper stepper(withPng);
+    for (auto _ : state) stepper.step();
+}
+
+template <typename Stepper>
+void untimedSteps(int count, bool withPng) {
+    Stepper stepper(withPng);
+    for (int i = 0; i < count; ++i) stepper.step();
+}
+
+// "--steps N [--png] [--floor | --listfloor]": N steps of the viewer (or of a floor) alone, no
+// timing, for an instruction count under callgrind; the difference of two counts divided by
+// that of their steps is one step's.
+bool profileSteps() {
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--steps"));
+    if (at < 0 || at + 1 >= arguments.size()) return false;
+    const int count = arguments[at + 1].toInt();
+    const bool withPng = arguments.contains(QStringLiteral("--png"));
+    if (arguments.contains(QStringLiteral("--floor")))
+        untimedSteps<FloorStepper>(count, withPng);
+    else if (arguments.contains(QStringLiteral("--listfloor")))
+        untimedSteps<ListFloorStepper>(count, withPng);
+    else
+        untimedSteps<ViewerStepper>(count, withPng);
+    return true;
+}
 
 }  // namespace
 
@@ -191,22 +197,25 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (profileSteps()) return 0;
-    for (const bool withPng : {false, true}) {
-        const std::string icons = withPng ? "icons_with_png" : "icons";
-        using Runner = void (*)(benchmark::State &, bool);
-        const std::pair<const char *, Runner> runners[] = {
-            {"viewer", viewerSteps}, {"floor", floorSteps}, {"listfloor", listFloorSteps}};
+    using Runner = void (*)(benchmark::State &, bool);
+    const std::pair<const char *, Runner> runners[] = {{"viewer", steps<ViewerStepper>},
+                                                       {"floor", steps<FloorStepper>},
+                                                       {"listfloor", steps<ListFloorStepper>}};
+    for (const char *icons : {"icons", "icons_with_png"})
         for (const auto &[name, runner] : runners)
-            benchmark::RegisterBenchmark((std::string(name) + '/' + icons).c_str(), runner, withPng)
+            benchmark::RegisterBenchmark((std::string(name) + '/' + icons).c_str(), runner,
+                                         std::string_view(icons) != "icons")
                 ->MeasureProcessCPUTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
-    }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+                ->Unit(benchmark::kMillisecond);
+    const auto medians = bench::runBenchmarks(argc, argv);
+    std::vector<bench::Ratio> ratios;
+    const std::string notAFloor = "not a floor: our list paints less than a stock QListView";
+    for (const char *floor : {"floor", "listfloor"})
+        for (const char *icons : {"icons", "icons_with_png"})
+            for (const bench::Measure &clock : {bench::Cpu, bench::Wall})
+                ratios.push_back({std::string("viewer / ") + floor + ", " + icons,
+                                  std::string("viewer/") + icons, std::string(floor) + '/' + icons,
+                                  clock, std::string_view(floor) == "listfloor" ? notAFloor : ""});
+    bench::printRatios(medians, ratios);
     return 0;
 }

@@ -38,11 +38,19 @@ void DrawingSurface::clear() {
 }
 
 void DrawingSurface::showRendering(const QImage &rendering, const QRect &drawn) {
+    showRendering([&rendering](QImage, const QRect &) { return rendering; }, drawn);
+}
+
+void DrawingSurface::showRendering(const Renderer &render, const QRect &drawn) {
     fitImage();
-    // Anything drawn on the image since (the pen) changes its key, and so does a new size.
-    const bool untouched = m_renderingKey != 0 && m_image.cacheKey() == m_renderingKey &&
-                           rendering.size() == m_image.size() &&
-                           m_renderingBackground == m_background.rgba();
+    // Anything drawn on the image since (the pen) changes its key.
+    const bool shownUntouched = m_renderingKey != 0 && m_image.cacheKey() == m_renderingKey &&
+                                m_renderingBackground == m_background.rgba();
+    const QSize shownSize = m_image.size();
+    QImage canvas;
+    if (shownUntouched && m_image.isDetached()) canvas = std::move(m_image);
+    const QImage rendering = render(std::move(canvas), m_renderingDrawn);
+    const bool untouched = shownUntouched && rendering.size() == shownSize;
     const QRect changed = untouched ? (m_renderingDrawn | drawn) & rect() : rect();
     m_image = rendering;
     m_renderingKey = rendering.cacheKey();

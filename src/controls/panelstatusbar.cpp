@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "controls/accessibility.h"
+#include "controls/commonstyles.h"
 
 namespace pictavo {
 
@@ -19,6 +20,14 @@ constexpr qreal UnlimitedLineWidth = 0x01000000;
 StatusPanel::StatusPanel(int minimumWidth, Qt::Alignment alignment, bool inset, QWidget *parent)
     : QFrame(parent), m_minimumWidth(minimumWidth), m_alignment(alignment) {
     setFrameStyle(inset ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    fillOwnBackground();
+}
+
+// The window's background, filled here, so that a new text repaints the panel alone and not
+// the window, the client area and the bar beneath it as well; a style that may paint the
+// window's background its own way shows it through the panel.
+void StatusPanel::fillOwnBackground() {
+    setAutoFillBackground(isCommonStyle(style()));
 }
 
 void StatusPanel::setText(const QString &text) {
@@ -70,6 +79,7 @@ void StatusPanel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::LayoutDirectionChange)
         layOut();
+    if (event->type() == QEvent::StyleChange) fillOwnBackground();
     QFrame::changeEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "controls/commonstyles.h"
+
 namespace pictavo {
 
 void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -63,9 +65,7 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 // In these styles a row whose selection covers the whole row, with neither check box nor
 // icon, puts its text, highlight and focus frame on the row's own rectangle.
 bool ShapedTextDelegate::paintsLikeStyle(const QStyleOptionViewItem &option, const QStyle *style) {
-    const QString name = style->name();
-    return (name == QLatin1String("fusion") || name == QLatin1String("windows")) &&
-           option.showDecorationSelected && !option.text.isEmpty() &&
+    return isCommonStyle(style) && option.showDecorationSelected && !option.text.isEmpty() &&
            !(option.features &
              (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
               QStyleOptionViewItem::WrapText)) &&

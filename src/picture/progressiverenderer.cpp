@@ -52,7 +52,8 @@ void ProgressiveRenderer::setWindowShare(const metafile::PlaybackBudget &share) 
     g_shareMilliseconds = share.milliseconds;
 }
 
-QImage ProgressiveRenderer::render(const RenderRequest &request) {
+QImage ProgressiveRenderer::render(const RenderRequest &request, QImage canvas,
+                                   const QRect &drawn) {
     if (m_job && m_job->request == request) return m_job->partial;
     cancel();
     if (QImage kept = m_cache.find(request); !kept.isNull()) return kept;
@@ -60,7 +61,7 @@ QImage ProgressiveRenderer::render(const RenderRequest &request) {
     bool cut = false;
     {
         const metafile::BudgetScope scope(windowShare());
-        image = request.paint();
+        image = request.paintOver(std::move(canvas), drawn);
         cut = scope.cut();
     }
     if (!cut) {

@@ -2,13 +2,42 @@
 #include "picture/rendercache.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace pictavo {
 
+namespace {
+
+constexpr QImage::Format CanvasFormat = QImage::Format_RGB32;
+
+// Fills the area with the very pixel QImage::fill puts everywhere.
+void fillArea(QImage &image, const QRect &area, const QColor &colour) {
+    QImage sample(1, 1, CanvasFormat);
+    sample.fill(colour);
+    const QRgb pixel = *reinterpret_cast<const QRgb *>(sample.constBits());
+    const QRect part = area & image.rect();
+    if (part.isEmpty()) return;
+    uchar *const bits = image.bits();
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * image.bytesPerLine()) + part.left(),
+                    part.width(), pixel);
+}
+
+}  // namespace
+
 QImage RenderRequest::paint() const {
-    QImage image(canvas, QImage::Format_RGB32);
+    QImage image(canvas, CanvasFormat);
     if (image.isNull()) return image;
     image.fill(background);
+    QPainter painter(&image);
+    picture.paint(painter, target);
+    return image;
+}
+
+QImage RenderRequest::paintOver(QImage image, const QRect &drawn) const {
+    if (image.size() != canvas || image.format() != CanvasFormat || !image.isDetached())
+        return paint();
+    fillArea(image, drawn, background);
     QPainter painter(&image);
     picture.paint(painter, target);
     return image;

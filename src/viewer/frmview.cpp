@@ -343,11 +343,13 @@ void FrmView::ImageRefresh() {
     DrawingSurface &view = *m_controls.Picture1;
     const ShownPicture &shown = *m_shown;
     const QRect target(0, 0, twipsToPixels(shown.width()), twipsToPixels(shown.height()));
-    const QImage rendering =
-        m_renderer->render({shown.picture(), view.image().size(), target, view.background()});
+    const RenderRequest request{shown.picture(), view.image().size(), target, view.background()};
     // A raster picture draws within its target; what a metafile draws is its own affair.
-    view.showRendering(rendering,
-                       shown.picture().kind() == PictureKind::Raster ? target : view.rect());
+    view.showRendering(
+        [&](QImage canvas, const QRect &drawn) {
+            return m_renderer->render(request, std::move(canvas), drawn);
+        },
+        shown.picture().kind() == PictureKind::Raster ? target : view.rect());
 }
 
 void FrmView::setStatusbar(const QString &text) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -194,6 +195,43 @@ private slots:
             bar.repaint();
             QVERIFY2(shown == onScreen(), qPrintable(step[0] + u' ' + step[1]));
         }
+    }
+
+    // A panel shows the window's background: filled by itself under the common styles, so
+    // that a new text repaints it alone, and under any other style (which may paint the
+    // window's background its own way) what its parent paints beneath it.
+    void statusPanelShowsTheWindowsBackground_data() {
+        QTest::addColumn<bool>("common");
+        QTest::newRow("fusion") << true;
+        QTest::newRow("another style") << false;
+    }
+    void statusPanelShowsTheWindowsBackground() {
+        QFETCH(bool, common);
+        class PaintedWindow : public QWidget {
+        protected:
+            void paintEvent(QPaintEvent *) override {
+                QPainter(this).fillRect(rect(), Qt::magenta);
+            }
+        };
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        // A proxy is a style of no name, as a platform's own style is none of the common ones.
+        QProxyStyle other(QStyleFactory::create(QStringLiteral("fusion")));
+        QStyle *style = common ? fusion.get() : static_cast<QStyle *>(&other);
+        PaintedWindow window;
+        PanelStatusBar bar(&window);
+        StatusPanel *name = bar.addPanel(120, Qt::AlignLeft, false, true);
+        bar.setStyle(style);
+        for (QWidget *child : bar.findChildren<QWidget *>()) child->setStyle(style);
+        bar.resize(200, 24);
+        window.resize(200, 24);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        name->setText(QStringLiteral("a.ico"));
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QPoint pastText = name->mapTo(&window, QPoint(name->width() - 3, name->height() / 2));
+        QCOMPARE(shown.pixelColor(pastText),
+                 common ? name->palette().color(QPalette::Window) : QColor(Qt::magenta));
     }
 
     // Steps on the press, repeats while held, and adds nothing on the release.

@@ -9,9 +9,12 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "controls/drivelist.h"
 #include "controls/filelist.h"
@@ -277,8 +280,16 @@ private slots:
     }
 
     // Stepping down a long list, what is on screen is always what a fresh paint shows: the
-    // scroll bar skips repaints only while its slider stays on the same pixels.
+    // scroll bar skips repaints only while its slider stays on the same pixels, and repaints
+    // only around the slider while it moves within the groove; in both styles.
+    void fileListOnScreenMatchesAFreshPaintWhileStepping_data() {
+        QTest::addColumn<QString>("styleName");
+        for (const char *style : {"fusion", "windows"}) QTest::newRow(style) << style;
+    }
     void fileListOnScreenMatchesAFreshPaintWhileStepping() {
+        QFETCH(QString, styleName);
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QVERIFY(style);
         QTemporaryDir dir;
         testsupport::FolderReadCounter counter;
         QStringList names;
@@ -288,13 +299,18 @@ private slots:
         FileList list;
         list.setPattern(QStringLiteral("*.ico"));
         list.setPath(dir.path());
+        list.setStyle(style.get());
+        for (QWidget *child : list.findChildren<QWidget *>()) child->setStyle(style.get());
         list.resize(150, 120);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         const auto picture = [](const QPixmap &pixmap) {
             return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
         };
-        for (const int index : {0, 1, 2, 3, 10, 11, 300, 301, 302, 598, 599, 0}) {
+        QList<int> indexes = {0, 1, 2, 3, 10, 11};
+        for (int index = 290; index <= 310; ++index) indexes.append(index);  // the slider moves
+        indexes.append({598, 599, 0});
+        for (const int index : std::as_const(indexes)) {
             list.setListIndex(index);
             QCoreApplication::processEvents();
             const QImage onScreen = picture(list.screen()->grabWindow(list.winId()));

@@ -93,6 +93,35 @@ private slots:
         QCOMPARE(a.renderIn(cache).cacheKey(), first.cacheKey());
     }
 
+    // Painted over a canvas that shows the background but within an area, a rendering has
+    // the pixels of one painted afresh; a canvas held elsewhere is left as it was.
+    void paintedOverHasThePixelsPaintedAfresh_data() {
+        QTest::addColumn<QRect>("drawn");  // where the canvas is not the background
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("larger picture before") << QRect(0, 0, 9, 10) << kCanvas << false;
+        QTest::newRow("smaller picture before") << QRect(3, 3, 2, 2) << kCanvas << false;
+        QTest::newRow("drawn past the edges") << QRect(-2, 6, 20, 20) << kCanvas << false;
+        QTest::newRow("nothing drawn") << QRect() << kCanvas << false;
+        QTest::newRow("another size") << QRect(0, 0, 4, 4) << QSize(12, 10) << false;
+        QTest::newRow("held elsewhere") << QRect(0, 0, 4, 4) << kCanvas << true;
+    }
+    void paintedOverHasThePixelsPaintedAfresh() {
+        QFETCH(QRect, drawn);
+        QFETCH(QSize, size);
+        QFETCH(bool, held);
+        const Counted a(PictureKind::Raster);
+        const RenderRequest request{a.picture, kCanvas, QRect(2, 2, 5, 5), QColor(200, 10, 10)};
+        QImage canvas(size, QImage::Format_RGB32);
+        canvas.fill(request.background);
+        QPainter(&canvas).fillRect(drawn, Qt::green);
+        const QImage before = canvas.copy();
+        const QImage holder = held ? canvas : QImage();
+        const QImage painted = request.paintOver(std::move(canvas), drawn);
+        QCOMPARE(painted, request.paint());
+        if (held) QCOMPARE(holder, before);
+    }
+
     void leastRecentlyUsedGoesFirst() {
         RenderCache cache(2 * kCanvasBytes);
         const Counted a, b, c;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +76,77 @@ private slots:
         QCOMPARE(view.windowTitle(), QStringLiteral("Icon_02.Ico - Pictavo"));
         QCOMPARE(panelText(view, 5), QStringLiteral("3/12"));
         QCOMPARE(view.IconPath(), dir.filePath(QStringLiteral("icon_02.ico")));
+    }
+
+    // Stepping on and back through a folder of pictures and names of several sizes, the
+    // window shows after each step what painting it whole afresh shows: the list's rows and
+    // scroll bar, the picture, the panels; and the panels show the window's background.
+    void steppingShowsTheWindowAsPaintedWhole() {
+        QTemporaryDir dir;
+        const int sides[] = {16, 32, 48};
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("%1%2.ico")
+                                               .arg(QString(i % 4, u'w'))
+                                               .arg(i, 2, 10, QChar(u'0'))),
+                              solidIcon(iconColour(i), sides[i % 3])));
+        FrmView &view = *m_view;
+        viewMenus(view).MnuZoom[1]->trigger();  // 100%: a small square each, 32 pixels
+        view.setIconPath(dir.path());
+        QCoreApplication::processEvents();
+        const auto picture = [](const QPixmap &pixmap) {
+            return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const StatusPanel &name = *viewControls(view).SBar1->panel(1);
+        const QPoint nameRight = name.mapTo(&view, QPoint(name.width() - 2, name.height() / 2));
+        for (int step = 1; step <= 34; ++step) {
+            viewMenus(view)
+                .MnuView[step <= 31 ? ViewItem::NextIcon : ViewItem::PrevIcon]
+                ->trigger();
+            QCoreApplication::processEvents();
+            const QImage onScreen = picture(view.screen()->grabWindow(view.winId()));
+            QCOMPARE(onScreen.size(), view.size());
+            QVERIFY2(onScreen == picture(view.grab()), qPrintable(panelText(view, 1)));
+            QCOMPARE(onScreen.pixelColor(nameRight), view.palette().color(QPalette::Window));
+        }
+    }
+
+    // After each zoom and each step the view holds the picture shown on the background and
+    // nothing else: not the larger one before it, not what was drawn on the view in between.
+    void viewHoldsOnlyThePictureShown() {
+        QTemporaryDir dir;
+        writeColourIcons(dir.path(), 12);
+        FrmView &view = *m_view;
+        view.setIconPath(dir.path());
+        DrawingSurface &surface = *viewControls(view).Picture1;
+        struct Action {
+            std::optional<ZoomItem> zoom;  // or a step
+            ViewItem step = ViewItem::NextIcon;
+            bool drawFirst = false;  // something drawn on the view before it
+        };
+        const Action actions[] = {
+            {ZoomItem::Eightfold},    {},
+            {ZoomItem::Half},         {},
+            {ZoomItem::Quadruple},    {{}, ViewItem::NextIcon, true},
+            {ZoomItem::Actual},       {ZoomItem::Triple},
+            {{}, ViewItem::PrevIcon}, {ZoomItem::Half, ViewItem::NextIcon, true},
+            {{}, ViewItem::PrevIcon}};
+        ZoomItem zoom = ZoomItem::Actual;
+        for (const Action &action : actions) {
+            if (action.drawFirst) QPainter(&surface.image()).fillRect(200, 200, 8, 8, Qt::black);
+            if (action.zoom) {
+                zoom = *action.zoom;
+                viewMenus(view).MnuZoom[int(zoom)]->trigger();
+            } else {
+                viewMenus(view).MnuView[action.step]->trigger();
+            }
+            const int side = 32 * ZoomPercents[size_t(zoom)] / 100;
+            QImage expected(surface.size(), QImage::Format_RGB32);
+            expected.fill(surface.background());
+            QPainter(&expected).fillRect(0, 0, side, side,
+                                         iconColour(viewControls(view).File1->listIndex()));
+            QVERIFY2(viewImage(view).convertToFormat(QImage::Format_RGB32) == expected,
+                     qPrintable(zoomCaption(zoom) + u' ' + panelText(view, 1)));
+        }
     }
 
     void folderWithoutMatchesKeepsThePicture() {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace pictavo {
 
@@ -30,6 +31,12 @@ public:
     // renderings' drawn areas cover is painted again: a step between small pictures
     // repaints a small square, not the whole surface.
     void showRendering(const QImage &rendering, const QRect &drawn);
+    // The same for the rendering `render` makes. It is handed the image shown, to paint the
+    // rendering over, when that is the last rendering given here, untouched, held nowhere
+    // else and on the background as it is now: the image then differs from the background
+    // only within the area handed with it. Otherwise it is handed a null image.
+    using Renderer = std::function<QImage(QImage canvas, const QRect &drawn)>;
+    void showRendering(const Renderer &render, const QRect &drawn);
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
 

@@ -32,6 +32,7 @@ private:
     // Lays the text out once per change, for its width and for every paint: shaping it is
     // the dearest part of a panel, and a step through a folder changes two panels.
     void layOut();
+    void fillOwnBackground();
 
     QString m_text;
     QTextLayout m_layout;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A scroll bar that repaints only when what it shows changes. A list of thousands of entries
-// moves its value on every step through it while the slider stays on the same pixel for
-// dozens of steps; the plain scroll bar repaints (and its parent beneath it) each time.
+// A scroll bar that repaints only when what it shows changes, and then, while the slider
+// moves within the groove, only around the slider. A list of thousands of entries moves its
+// value on every step through it while the slider stays on the same pixel for dozens of
+// steps; the plain scroll bar repaints whole (and its parent beneath it) each time.
 #pragma once
 
 #include <QRect>

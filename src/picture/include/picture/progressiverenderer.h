@@ -23,8 +23,9 @@ public:
     ~ProgressiveRenderer() override;
 
     // The rendering to show now. When it is only part of the picture, `finished` brings the
-    // whole one later, unless something else is asked for first.
-    QImage render(const RenderRequest &request);
+    // whole one later, unless something else is asked for first. A canvas given is the image
+    // shown, which a rendering painted now is painted over (RenderRequest::paintOver).
+    QImage render(const RenderRequest &request, QImage canvas = {}, const QRect &drawn = {});
     // Whether the last rendering asked for is still being finished.
     bool finishing() const { return bool(m_job); }
     // Waits for that rendering and delivers it now (a copy takes the whole picture).

@@ -25,6 +25,10 @@ struct RenderRequest {
     }
     // Paints it afresh, within the playback budget of the calling thread.
     QImage paint() const;
+    // The same pixels as paint(), painted on `canvas`: an image of the canvas size, held
+    // nowhere else, that shows the background everywhere but within `drawn`, where it is
+    // filled again. Any other image is left alone and the rendering is painted afresh.
+    QImage paintOver(QImage canvas, const QRect &drawn) const;
 };
 size_t qHash(const RenderRequest &request, size_t seed = 0) noexcept;
 
