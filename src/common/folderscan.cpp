@@ -123,20 +123,39 @@ QString decodeFileName(QByteArrayView name) {
     return isAsciiName(name) ? QString::fromLatin1(name) : QFile::decodeName(name.toByteArray());
 }
 
-FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNames) {
-    FolderScan scan;
-    if (folder.isEmpty()) return scan;
+namespace {
+
+// Hands keep() the name of each ordinary, not hidden file that matches, as the file system
+// gives it; returns how many there were.
+template <typename Keep>
+int scanMatching(const QString &folder, const QString &pattern, Keep &&keep) {
+    if (folder.isEmpty()) return 0;
     const ByteMatcher matcher(pattern);
     const Directory dir = openDirectory(folder);
-    if (!dir) return scan;
+    if (!dir) return 0;
     const int descriptor = dirfd(dir.get());
+    int count = 0;
     while (const dirent *entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.' || !matcher.matches(entry->d_name)) continue;
         if (entryType(descriptor, *entry) != S_IFREG) continue;
-        ++scan.count;
-        if (keepNames) scan.names.append(decodeFileName(entry->d_name));
+        ++count;
+        keep(QByteArrayView(entry->d_name));
     }
+    return count;
+}
+
+}  // namespace
+
+FolderScan scanFolder(const QString &folder, const QString &pattern, bool keepNames) {
+    FolderScan scan;
+    scan.count = scanMatching(folder, pattern, [&](QByteArrayView name) {
+        if (keepNames) scan.names.append(decodeFileName(name));
+    });
     return scan;
+}
+
+int appendMatchingFileNames(const QString &folder, const QString &pattern, FileNames &names) {
+    return scanMatching(folder, pattern, [&names](QByteArrayView name) { names.append(name); });
 }
 
 FolderReader setFolderReader(FolderReader reader) {

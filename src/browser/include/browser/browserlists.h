@@ -8,11 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace pictavo {
+#include "common/folderscan.h"
 
-// The names of a folder's ordinary, not hidden files that end in ".ico" whatever the case, in
-// the order the folder lists them; nothing when it cannot be listed.
-QStringList listIconFiles(const QString &folder);
+namespace pictavo {
 
 class BrowserLists {
 public:
@@ -20,12 +18,14 @@ public:
 
     const QStringList &DirList() const { return m_dirs; }
     qsizetype imgCount() const { return m_names.size(); }
-    const QString &imgName(qsizetype k) const { return m_names.at(k); }
+    QString imgName(qsizetype k) const { return decodeFileName(m_names.at(k)); }
     qint32 imgFolder(qsizetype k) const { return m_folders.at(k); }
     // The picture's full path: its folder joined with its name.
     QString picturePath(qsizetype k) const;
 
-    // Appends the folder, then its icon files under the new folder's number.
+    // Appends the folder, then under the new folder's number its ordinary, not hidden files
+    // that end in ".ico" whatever the case, in the order the folder lists them (none when it
+    // cannot be listed).
     void addFolder(const QString &path);
     void clear();
 
@@ -34,7 +34,7 @@ public:
 
 private:
     QStringList m_dirs;
-    QStringList m_names;
+    FileNames m_names;  // as the file system gives them; a page decodes its seven
     QList<qint32> m_folders;
 };
 

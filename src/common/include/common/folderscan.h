@@ -42,6 +42,10 @@ private:
     QList<qsizetype> m_ends;  // where each name ends in m_bytes
 };
 
+// Appends the names of the files scanFolder counts, as the file system gives them, and
+// returns how many: a folder's 50,000 icon names are one block, not 50,000 strings.
+int appendMatchingFileNames(const QString &folder, const QString &pattern, FileNames &names);
+
 // A file name's bytes as text: as QFile::decodeName does, ASCII (most names) the quick way.
 QString decodeFileName(QByteArrayView name);
 bool isAsciiName(QByteArrayView name);
