@@ -13,10 +13,6 @@ namespace pictavo {
 
 namespace {
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
 // Most patterns are "*.ext": those match by a case-insensitive suffix test, which is far
 // cheaper than a regular expression on folders of tens of thousands of files.
 class NameMatcher {
@@ -42,9 +38,8 @@ public:
         // suffixes are compared as text.
         m_bytesDecide = expressions.isEmpty();
         for (const QString &suffix : std::as_const(m_suffixes)) {
-            QByteArray bytes = suffix.toLatin1();
-            m_bytesDecide = m_bytesDecide && isAsciiName(suffix.toUtf8());
-            for (char &c : bytes) c = asciiLower(c);
+            const QByteArray bytes = suffix.toUtf8();
+            m_bytesDecide = m_bytesDecide && isAsciiName(bytes);
             m_asciiSuffixes.append(bytes);
         }
     }
@@ -74,18 +69,15 @@ public:
 
 private:
     bool endsWithAsciiSuffix(QByteArrayView name) const {
-        for (const QByteArray &suffix : m_asciiSuffixes) {
-            if (name.size() < suffix.size()) continue;
-            const QByteArrayView tail = name.last(suffix.size());
-            if (std::equal(tail.begin(), tail.end(), suffix.begin(),
-                           [](char a, char b) { return asciiLower(a) == b; }))
-                return true;
-        }
-        return false;
+        return std::any_of(
+            m_asciiSuffixes.begin(), m_asciiSuffixes.end(), [name](const QByteArray &suffix) {
+                return name.size() >= suffix.size() &&
+                       name.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
+            });
     }
 
     QStringList m_suffixes;
-    QList<QByteArray> m_asciiSuffixes;  // lower case; used only when m_bytesDecide
+    QList<QByteArray> m_asciiSuffixes;  // used only when m_bytesDecide
     bool m_bytesDecide = false;
     QRegularExpression m_expression;
 };
