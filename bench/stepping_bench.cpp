@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QImageReader>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QStringListModel>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <map>
@@ -161,6 +164,120 @@ private:
     FloorView m_view{&m_window};
 };
 
+// The text floor: the picture floor and the texts a step changes in the viewer, drawn as cheaply
+// as Qt draws text, each laid out once (QStaticText): a list of the folder's names, the current
+// one highlighted, repainting only the rows that change and scrolled a row at a time, and two
+// panels with the name and the position. What no viewer that shows those texts can do without.
+QStaticText staticText(const QString &text) {
+    QStaticText result(text);
+    result.setTextFormat(Qt::PlainText);
+    result.setPerformanceHint(QStaticText::AggressiveCaching);
+    return result;
+}
+
+class TextRows : public QWidget {
+public:
+    TextRows(const QStringList &names, QWidget *parent) : QWidget(parent), m_names(names) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setCurrent(int current) {
+        const int before = m_current;
+        m_current = current;
+        const int rowHeight = fontMetrics().height();
+        const int visible = height() / rowHeight;
+        update(rowRect(before));
+        if (current < m_top || current >= m_top + visible) {
+            const int top = std::max(0, current - visible + 1);
+            scroll(0, (m_top - top) * rowHeight);
+            m_top = top;
+        }
+        update(rowRect(current));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QPainter painter(this);
+        const int rowHeight = fontMetrics().height();
+        const QRect area = event->rect();
+        for (int row = m_top + area.top() / rowHeight;
+             row < m_names.size() && rowRect(row).top() <= area.bottom(); ++row) {
+            const QRect rect = rowRect(row);
+            const bool current = row == m_current;
+            painter.fillRect(rect, palette().color(current ? QPalette::Highlight : QPalette::Base));
+            painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+            QStaticText &text = m_texts[row];
+            if (text.text().isEmpty()) text = staticText(m_names[row]);
+            painter.drawStaticText(rect.topLeft() + QPoint(2, 0), text);
+        }
+    }
+
+private:
+    QRect rowRect(int row) const {
+        const int rowHeight = fontMetrics().height();
+        return QRect(0, (row - m_top) * rowHeight, width(), rowHeight);
+    }
+
+    const QStringList &m_names;
+    QHash<int, QStaticText> m_texts;  // each name laid out once
+    int m_current = 0;
+    int m_top = 0;
+};
+
+class TextPanel : public QWidget {
+public:
+    explicit TextPanel(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setText(const QString &text) {
+        m_text = staticText(text);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.drawStaticText(QPoint(3, 2), m_text);
+    }
+
+private:
+    QStaticText m_text;
+};
+
+class TextFloorStepper {
+public:
+    explicit TextFloorStepper(bool withPng)
+        : m_folder(iconFolder(withPng)), m_names(iconNames(m_folder)) {
+        m_window.resize(420, 300);
+        m_list.setGeometry(0, 0, 156, 121);
+        m_view.setGeometry(160, 0, 256, 256);
+        m_name.setGeometry(0, 270, 200, 20);
+        m_position.setGeometry(204, 270, 80, 20);
+        m_window.show();
+        QCoreApplication::processEvents();
+    }
+    void step() {
+        m_index = (m_index + 1) % int(m_names.size());
+        m_list.setCurrent(m_index);
+        QImageReader reader(m_folder + u'/' + m_names[m_index]);
+        m_view.image = reader.read();
+        m_view.update();
+        m_name.setText(m_names[m_index]);
+        m_position.setText(QString::number(m_index + 1) + u'/' + QString::number(m_names.size()));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    const QString m_folder;
+    const QStringList m_names;
+    QWidget m_window;
+    TextRows m_list{m_names, &m_window};
+    FloorView m_view{&m_window};
+    TextPanel m_name{&m_window};
+    TextPanel m_position{&m_window};
+    int m_index = 0;
+};
+
 template <typename Stepper>
 void steps(benchmark::State &state, bool withPng) {
     Stepper stepper(withPng);
@@ -184,6 +301,8 @@ bool profileSteps() {
     const bool withPng = arguments.contains(QStringLiteral("--png"));
     if (arguments.contains(QStringLiteral("--floor")))
         untimedSteps<FloorStepper>(count, withPng);
+    else if (arguments.contains(QStringLiteral("--textfloor")))
+        untimedSteps<TextFloorStepper>(count, withPng);
     else if (arguments.contains(QStringLiteral("--listfloor")))
         untimedSteps<ListFloorStepper>(count, withPng);
     else
@@ -200,6 +319,7 @@ int main(int argc, char **argv) {
     using Runner = void (*)(benchmark::State &, bool);
     const std::pair<const char *, Runner> runners[] = {{"viewer", steps<ViewerStepper>},
                                                        {"floor", steps<FloorStepper>},
+                                                       {"textfloor", steps<TextFloorStepper>},
                                                        {"listfloor", steps<ListFloorStepper>}};
     for (const char *icons : {"icons", "icons_with_png"})
         for (const auto &[name, runner] : runners)
@@ -210,12 +330,18 @@ int main(int argc, char **argv) {
     const auto medians = bench::runBenchmarks(argc, argv);
     std::vector<bench::Ratio> ratios;
     const std::string notAFloor = "not a floor: our list paints less than a stock QListView";
-    for (const char *floor : {"floor", "listfloor"})
+    for (const char *floor : {"floor", "textfloor", "listfloor"})
         for (const char *icons : {"icons", "icons_with_png"})
             for (const bench::Measure &clock : {bench::Cpu, bench::Wall})
                 ratios.push_back({std::string("viewer / ") + floor + ", " + icons,
                                   std::string("viewer/") + icons, std::string(floor) + '/' + icons,
                                   clock, std::string_view(floor) == "listfloor" ? notAFloor : ""});
+    // What the texts alone cost a step, however plainly they are drawn.
+    for (const char *icons : {"icons", "icons_with_png"})
+        for (const bench::Measure &clock : {bench::Cpu, bench::Wall})
+            ratios.push_back({std::string("textfloor / floor, ") + icons,
+                              std::string("textfloor/") + icons, std::string("floor/") + icons,
+                              clock});
     bench::printRatios(medians, ratios);
     return 0;
 }
