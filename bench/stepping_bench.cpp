@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Stepping through a folder of 2,000 icons with F5 ("Next Icon") in the real viewer, each
-// step painted on screen, against two floors, minimal Qt programs that read the next file
-// with Qt's reader on each step and paint it: "floor" only paints the picture; "listfloor"
-// also shows the folder's names in a list of the viewer's size with the file selected, as the
-// viewer does. CPU of the whole process and wall time per step, medians of interleaved
+// step painted on screen, against floors, minimal Qt programs that read the next file with
+// Qt's reader on each step and paint it: "floor" only paints the picture; "textfloor" also
+// draws the texts a step changes, as cheaply as Qt draws text; "listfloor" shows the folder's
+// names in a stock list of the viewer's size with the file selected. CPU of the whole process and wall time per step, medians of interleaved
 // repetitions (ratios.h), ours over each floor at the end.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QImageReader>
 #include <QListView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QStringListModel>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <map>
@@ -225,9 +225,7 @@ private:
 
 class TextPanel : public QWidget {
 public:
-    explicit TextPanel(QWidget *parent) : QWidget(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit TextPanel(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void setText(const QString &text) {
         m_text = staticText(text);
         update();
