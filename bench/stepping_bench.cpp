@@ -3,8 +3,9 @@
 // step painted on screen, against floors, minimal Qt programs that read the next file with
 // Qt's reader on each step and paint it: "floor" only paints the picture; "textfloor" also
 // draws the texts a step changes, as cheaply as Qt draws text; "listfloor" shows the folder's
-// names in a stock list of the viewer's size with the file selected. CPU of the whole process and wall time per step, medians of interleaved
-// repetitions (ratios.h), ours over each floor at the end.
+// names in a stock list of the viewer's size with the file selected. CPU of the whole process
+// and wall time per step, medians of interleaved repetitions (ratios.h), ours over each floor
+// at the end.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
