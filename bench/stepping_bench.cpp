@@ -93,14 +93,21 @@ private:
 class FloorView : public QWidget {
 public:
     using QWidget::QWidget;
-    QImage image;
+    // Reads the file with Qt's reader and paints it next.
+    void showFile(const QString &path) {
+        m_image = QImageReader(path).read();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        painter.drawImage(QPoint(0, 0), image);
+        painter.drawImage(QPoint(0, 0), m_image);
     }
+
+private:
+    QImage m_image;
 };
 
 QStringList iconNames(const QString &folder) {
@@ -118,9 +125,7 @@ public:
     }
     void step() {
         m_index = (m_index + 1) % int(m_names.size());
-        QImageReader reader(m_folder + u'/' + m_names[m_index]);
-        m_view.image = reader.read();
-        m_view.update();
+        m_view.showFile(m_folder + u'/' + m_names[m_index]);
         QCoreApplication::processEvents();
     }
 
@@ -144,9 +149,7 @@ public:
         m_view.setGeometry(160, 0, 256, 256);
         QObject::connect(m_list.selectionModel(), &QItemSelectionModel::currentRowChanged, &m_view,
                          [this](const QModelIndex &current) {
-                             QImageReader reader(m_folder + u'/' + current.data().toString());
-                             m_view.image = reader.read();
-                             m_view.update();
+                             m_view.showFile(m_folder + u'/' + current.data().toString());
                          });
         m_window.show();
         QCoreApplication::processEvents();
@@ -178,18 +181,18 @@ QStaticText staticText(const QString &text) {
 
 class TextRows : public QWidget {
 public:
-    TextRows(const QStringList &names, QWidget *parent) : QWidget(parent), m_names(names) {
+    TextRows(const QStringList &names, QWidget *parent)
+        : QWidget(parent), m_names(names), m_rowHeight(fontMetrics().height()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void setCurrent(int current) {
         const int before = m_current;
         m_current = current;
-        const int rowHeight = fontMetrics().height();
-        const int visible = height() / rowHeight;
+        const int visible = height() / m_rowHeight;
         update(rowRect(before));
         if (current < m_top || current >= m_top + visible) {
             const int top = std::max(0, current - visible + 1);
-            scroll(0, (m_top - top) * rowHeight);
+            scroll(0, (m_top - top) * m_rowHeight);
             m_top = top;
         }
         update(rowRect(current));
@@ -198,9 +201,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter painter(this);
-        const int rowHeight = fontMetrics().height();
         const QRect area = event->rect();
-        for (int row = m_top + area.top() / rowHeight;
+        for (int row = m_top + area.top() / m_rowHeight;
              row < m_names.size() && rowRect(row).top() <= area.bottom(); ++row) {
             const QRect rect = rowRect(row);
             const bool current = row == m_current;
@@ -214,11 +216,11 @@ protected:
 
 private:
     QRect rowRect(int row) const {
-        const int rowHeight = fontMetrics().height();
-        return QRect(0, (row - m_top) * rowHeight, width(), rowHeight);
+        return QRect(0, (row - m_top) * m_rowHeight, width(), m_rowHeight);
     }
 
     const QStringList &m_names;
+    const int m_rowHeight;
     QHash<int, QStaticText> m_texts;  // each name laid out once
     int m_current = 0;
     int m_top = 0;
@@ -258,9 +260,7 @@ public:
     void step() {
         m_index = (m_index + 1) % int(m_names.size());
         m_list.setCurrent(m_index);
-        QImageReader reader(m_folder + u'/' + m_names[m_index]);
-        m_view.image = reader.read();
-        m_view.update();
+        m_view.showFile(m_folder + u'/' + m_names[m_index]);
         m_name.setText(m_names[m_index]);
         m_position.setText(QString::number(m_index + 1) + u'/' + QString::number(m_names.size()));
         QCoreApplication::processEvents();
@@ -289,9 +289,9 @@ void untimedSteps(int count, bool withPng) {
     for (int i = 0; i < count; ++i) stepper.step();
 }
 
-// "--steps N [--png] [--floor | --listfloor]": N steps of the viewer (or of a floor) alone, no
-// timing, for an instruction count under callgrind; the difference of two counts divided by
-// that of their steps is one step's.
+// "--steps N [--png] [--floor | --textfloor | --listfloor]": N steps of the viewer (or of a floor)
+// alone, no timing, for an instruction count under callgrind; the difference of two counts divided
+// by that of their steps is one step's.
 bool profileSteps() {
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--steps"));
