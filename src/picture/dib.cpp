@@ -375,8 +375,9 @@ bool settleAlpha(QImage &image, int first, int last, bool alphaFromFile) {
 
 // What decoding needs besides the header, and the refusals known before any pixel is made.
 LoadError checkBits(const Header &h, QByteArrayView bits, const DibOptions &options) {
-    if (h.compression == BiJpeg || h.compression == BiPng) return LoadError::None;
+    // An embedded image must come out at the header's size, so the limit holds for it too.
     if (!h.withinLimit()) return LoadError::TooLarge;
+    if (h.compression == BiJpeg || h.compression == BiPng) return LoadError::None;
     const bool rle = h.compression == BiRle8 || h.compression == BiRle4;
     const qint64 rows = rle ? h.height : std::min<qint64>(h.height, bits.size() / h.stride());
     // An icon's colour rows must all be there; a bitmap is drawn as far as its rows go.

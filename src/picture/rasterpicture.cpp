@@ -227,15 +227,16 @@ int RasterPicture::choose(QSize size, bool preferDivisors) const {
                size.height() % s.height() == 0;
     };
     int best = -1;
-    int bestDistance = INT_MAX;
+    qint64 bestDistance = INT64_MAX;
     for (const bool onlyDivisors : {true, false}) {
         if (onlyDivisors && !preferDivisors) continue;
         for (int i = 0; i < int(m_slots.size()); ++i) {
             const Slot &slot = m_slots[size_t(i)];
             const QSize s = slot.pending.size;
             if (slot.failed || (onlyDivisors && !divides(s))) continue;
-            const int distance =
-                std::abs(s.width() - size.width()) + std::abs(s.height() - size.height());
+            // Sizes come from headers and may be near the int range's ends.
+            const qint64 distance = std::abs(qint64(s.width()) - size.width()) +
+                                    std::abs(qint64(s.height()) - size.height());
             if (best < 0 || distance < bestDistance ||
                 (distance == bestDistance &&
                  slot.pending.bitCount > m_slots[size_t(best)].pending.bitCount)) {

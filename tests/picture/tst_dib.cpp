@@ -492,6 +492,11 @@ void TestDib::embeddedPng() {
     const DibImage dib = decodeBitmapFile(file);
     QVERIFY2(dib.ok(), qPrintable(describe(dib.error)));
     comparePixels(dib.image, image, 1);
+    // The header's size is what the viewer lays out and chooses by before the PNG is read;
+    // one past the pixel limit is refused there, as it is for any bitmap.
+    const QByteArray claimsMore = patch32(file, 22, quint32(-2147483634));
+    QCOMPARE(probeBitmapFile(claimsMore).error, LoadError::TooLarge);
+    QCOMPARE(Picture::fromBytes(claimsMore).error, LoadError::TooLarge);
 }
 
 void TestDib::iconImageKeepsAndMask() {
