@@ -314,12 +314,13 @@ private slots:
     }
 
     // Files that ask for far more than they hold (a font of tens of thousands of pixels, PNGs
-    // of millions inside a metafile) convert within the default limits and do not crash.
+    // of millions inside a metafile, a pen's outline hundreds of thousands of pixels long)
+    // convert within the default limits and time and do not crash.
     void hostilePicturesConvert_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("size");
         for (const auto &[name, bytes] : hostilePictures())
-            for (const char *size : {"256", "2048"})
+            for (const char *size : {"32", "256", "2048"})
                 QTest::newRow(qPrintable(name + QStringLiteral(" at ") + QLatin1String(size)))
                     << bytes << QString::fromLatin1(size);
     }

@@ -47,6 +47,16 @@ QByteArray hugeFontEmf() {
     return e.finish();
 }
 
+QByteArray stretchedDashesEmf() {
+    EmfWriter e(QSize(64, 48));
+    e.setWorldTransform(QTransform(0.966, 0.259, -0.259, 12254, 0, 0));
+    constexpr quint32 geometric = 0x10000, flatEnds = 0x200, mitreJoins = 0x2000, dashes = 1;
+    e.extCreatePen(1, geometric | flatEnds | mitreJoins | dashes, 1036, QColor(Qt::red));
+    e.selectObject(1);
+    e.ellipse(QRect(100, 100, 300, 200));
+    return e.finish();
+}
+
 QByteArray blankPng(QSize size) {
     QByteArray header;
     putBig32(header, quint32(size.width()));
@@ -121,6 +131,7 @@ QList<QPair<QString, QByteArray>> hostilePictures() {
         {QStringLiteral("png-objects.emf"), plusImagesEmf(100, QSize(2000, 2000), true)},
         {QStringLiteral("large-png.emf"), plusImagesEmf(4, QSize(4000, 4000), false)},
         {QStringLiteral("large-rle.bmp"), largeRleBitmap(QSize(5792, 5792))},
+        {QStringLiteral("stretched-dashes.emf"), stretchedDashesEmf()},
     };
 }
 

@@ -18,6 +18,11 @@ namespace pictavo::testsupport {
 // on a picture whose units make that font hundreds to thousands of pixels on the screen.
 QByteArray hugeFontEmf();
 
+// An EMF of about 250 bytes: an ellipse stroked with a wide dashed pen under a world
+// transform that stretches one axis 12,000 times, so the pen's outline reaches hundreds of
+// thousands of pixels past the surface the picture is drawn on.
+QByteArray stretchedDashesEmf();
+
 // A PNG of an opaque black image of the given size, a few kilobytes for millions of pixels.
 QByteArray blankPng(QSize size);
 
@@ -32,7 +37,8 @@ QByteArray largeRleBitmap(QSize size);
 // The same filled with one opaque colour, a run for every 255 pixels of each row.
 QByteArray filledRleBitmap(QSize size, QRgb colour);
 
-// The hostile files above at the sizes the memory report names, as (file name, bytes).
+// The hostile files above (the raster and metafile ones at the sizes the memory report
+// names), as (file name, bytes).
 QList<QPair<QString, QByteArray>> hostilePictures();
 
 }  // namespace pictavo::testsupport

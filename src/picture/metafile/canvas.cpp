@@ -42,7 +42,73 @@ qreal scaleOf(const QTransform &t) {
     return std::isfinite(s) ? s : 0;
 }
 
+// The longer of a transform's two axes, as Qt measures it to flatten curves finely enough.
+qreal longerAxis(const QTransform &t) {
+    return std::sqrt(
+        std::max(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
+}
+
+// How far past the device Qt is left to stroke a shape: outlines this size take it a few
+// milliseconds, and it grows faster than the size.
+constexpr qreal kStrokeReachPastDevice = 1024;
+// Qt draws a dash pattern repeated more often than this as a half-transparent solid line,
+// as the eye sees it; so does the cut stroke.
+constexpr qreal kMostDashRepeats = 10000;
+
 }  // namespace
+
+void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) {
+    if (pen.style() == Qt::NoPen || path.isEmpty()) return;
+    const QTransform toDevice = painter.combinedTransform();
+    const qreal scale = longerAxis(toDevice);
+    const qreal miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin
+                            ? std::max<qreal>(pen.miterLimit(), 1)
+                            : 1;
+    const qreal reach = pen.widthF() * scale * std::max<qreal>(miter, 2);
+    const QRectF bounds =
+        toDevice.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+    if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return;
+    // A device drawn at a ratio below one has more painter units than pixels.
+    const QPaintDevice *device = painter.device();
+    const qreal units = 1 / std::min<qreal>(device->devicePixelRatioF(), 1);
+    const QRectF surface(0, 0, device->width() * units, device->height() * units);
+    const qreal far = kStrokeReachPastDevice;
+    // Cosmetic pens are stroked in device space, where Qt clips them itself.
+    if (pen.isCosmetic() || surface.adjusted(-far, -far, far, far).contains(bounds)) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    QPen outlined = pen;
+    if (pen.style() != Qt::SolidLine) {
+        qreal pattern = 0;
+        for (const qreal dash : pen.dashPattern()) pattern += std::max<qreal>(dash, 0);
+        pattern *= pen.widthF();
+        if (!(pattern > 0)) return;
+        if (path.length() / pattern > kMostDashRepeats) {
+            QColor colour = pen.color();
+            colour.setAlpha(colour.alpha() / 2);
+            outlined.setStyle(Qt::SolidLine);
+            outlined.setColor(colour);
+        } else if (painter.backgroundMode() == Qt::OpaqueMode) {
+            // The gaps between dashes, as Qt fills them on an opaque background.
+            QPen gaps = pen;
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setBrush(painter.background());
+            strokeInView(painter, path, gaps);
+        }
+    }
+    QPainterPathStroker stroker(outlined);
+    if (scale > 0) stroker.setCurveThreshold(0.25 / scale);
+    QPainterPath cut;
+    cut.addRect(surface.adjusted(-2, -2, 2, 2));  // past the reach of edge antialiasing
+    const QPainterPath outline = toDevice.map(stroker.createStroke(path)).intersected(cut);
+    QBrush brush = outlined.brush();
+    if (brush.style() != Qt::SolidPattern) brush.setTransform(brush.transform() * toDevice);
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(outline, brush);
+    painter.restore();
+}
 
 qint64 bitmapPixelLimit() {
     return std::min(kMaxBitmapPixels, dibPixelLimit());
@@ -393,11 +459,10 @@ void Canvas::drawShape(const QPainterPath &logicalPath, bool fill, bool stroke) 
     m_painter.setBackgroundMode(s.backgroundMode == gdi::OPAQUE ? Qt::OpaqueMode
                                                                 : Qt::TransparentMode);
     m_painter.setBackground(s.backgroundColour);
-    m_painter.setPen(pen);
-    m_painter.setBrush(brush);
     QPainterPath path = logicalPath;
     setFill(path);
-    m_painter.drawPath(path);
+    if (brush.style() != Qt::NoBrush) m_painter.fillPath(path, brush);
+    strokeInView(m_painter, path, pen);
 }
 
 void Canvas::addToPath(const QPainterPath &logicalPath) {
@@ -1081,7 +1146,7 @@ void Canvas::frameRegion(const QPainterPath &region, const QTransform &toReferen
     // GDI draws the frame inside the region.
     m_painter.save();
     m_painter.setClipPath(mapped, Qt::IntersectClip);
-    m_painter.strokePath(mapped, QPen(makeBrush(desc, m_base), std::max<qreal>(w, 1) * 2));
+    strokeInView(m_painter, mapped, QPen(makeBrush(desc, m_base), std::max<qreal>(w, 1) * 2));
     m_painter.restore();
 }
 
@@ -1137,7 +1202,7 @@ void Canvas::strokePath() {
     QBrush brush(Qt::NoBrush);
     if (pen.style() == Qt::NoPen || !applyRop2(pen, brush)) return;
     m_painter.setTransform(m_base);
-    m_painter.strokePath(path, pen);
+    strokeInView(m_painter, path, pen);
 }
 
 void Canvas::strokeAndFillPath() {

@@ -1472,7 +1472,7 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
         pen.setWidthF(plusPen.width);
     }
     if (!plusPen.startCap && !plusPen.endCap) {
-        p.strokePath(path, pen);
+        strokeInView(p, path, pen);
         p.restore();
         return;
     }
@@ -1497,7 +1497,7 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
                 place.mapRect(cap.fill.controlPointRect() | cap.outline.controlPointRect());
             if (!finite(box.topLeft()) || !finite(box.bottomRight())) return;
             if (!cap.fill.isEmpty()) p.fillPath(place.map(cap.fill), pen.brush());
-            if (!cap.outline.isEmpty()) p.strokePath(place.map(cap.outline), capPen);
+            if (!cap.outline.isEmpty()) strokeInView(p, place.map(cap.outline), capPen);
             return;
         }
     };
@@ -1518,7 +1518,7 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
             body.closeSubpath();
         }
     }
-    p.strokePath(body, pen);
+    strokeInView(p, body, pen);
     p.restore();
 }
 

@@ -9,6 +9,7 @@
 
 #include "picture/formats.h"
 #include "picture/metafile/budget.h"
+#include "picture/metafile/canvas.h"
 #include "picture/picture.h"
 #include "support/encoders.h"
 #include "support/hostilepictures.h"
@@ -84,6 +85,8 @@ private slots:
     void glyphIndexes();
     void cosmeticDotsWhenReduced();
     void hugeFontCostsNoMoreThanThePicture();
+    void strokesCutToTheSurface_data();
+    void strokesCutToTheSurface();
 };
 
 void TestEmfPlayer::mapping_data() {
@@ -696,6 +699,68 @@ void TestEmfPlayer::hugeFontCostsNoMoreThanThePicture() {
                  qPrintable(QStringLiteral("%1 px: %2 MB").arg(side).arg(grown >> 20)));
         QVERIFY(!inkBounds(image).isEmpty());
     }
+}
+
+// A wide pen on a shape reaching thousands of pixels past the surface is outlined and cut to
+// the surface before it is filled: what lands on the surface is what Qt's stroke draws.
+void TestEmfPlayer::strokesCutToTheSurface_data() {
+    QTest::addColumn<QPen>("pen");
+    QTest::addColumn<bool>("opaque");
+    const QPen solid(kRed, 60, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen dashed = solid;
+    dashed.setStyle(Qt::DashLine);
+    QPen custom(kRed, 40, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    custom.setDashPattern({1, 0.5, 3, 0.5});
+    custom.setDashOffset(0.7);
+    QPen tooFine = solid;
+    tooFine.setDashPattern({0.0001, 0.0001});
+    QLinearGradient gradient(0, 0, 400, 0);
+    gradient.setColorAt(0, kRed);
+    gradient.setColorAt(1, kBlue);
+    QPen shaded(QBrush(gradient), 60, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QTest::newRow("solid, mitred") << solid << false;
+    QTest::newRow("dashed, flat ends") << dashed << false;
+    QTest::newRow("dashed on an opaque background") << dashed << true;
+    QTest::newRow("own dashes, round") << custom << false;
+    QTest::newRow("dashes too fine to see") << tooFine << false;
+    QTest::newRow("gradient") << shaded << false;
+}
+
+void TestEmfPlayer::strokesCutToTheSurface() {
+    QFETCH(QPen, pen);
+    QFETCH(bool, opaque);
+    QPainterPath path;
+    path.addEllipse(QRectF(100, 100, 300, 200));
+    path.moveTo(50, 80);
+    path.lineTo(420, 330);
+    // Stretched and turned: the shape runs about 10,000 pixels down past a 60 x 40 surface.
+    const QTransform stretched(0.08, 0.0135, -0.014, 40, 4, -4000);
+    const auto draw = [&](bool cut) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(QRect(2, 2, 56, 36));
+        painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+        painter.setBackground(kGreen);
+        painter.setTransform(stretched);
+        if (cut)
+            metafile::strokeInView(painter, path, pen);
+        else
+            painter.strokePath(path, pen);
+        return image;
+    };
+    const QImage expected = draw(false);
+    const QImage actual = draw(true);
+    QVERIFY(!inkBounds(expected).isEmpty());
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                              std::abs(qBlue(a) - qBlue(e))});
+        }
+    QVERIFY2(worst <= 8, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
 #include "tst_emfplayer.moc"

@@ -30,6 +30,13 @@ bool dibIsBottomUp(const QByteArray &info);
 QImage monochromeImage(int width, int height, qint64 widthBytes, bool bottomUp,
                        const QByteArray &bits);
 
+// painter.strokePath(path, pen) in bounded time: a wide pen on a shape reaching far past
+// the painter's device is outlined here and cut to the device before it is filled, which
+// draws the same but for a few levels of antialiasing on its edges. Qt's rasteriser walks the whole
+// outline, and a file's transform can make that millions of pixels long (seconds for one record).
+// The brush origin is taken to be the painter's default.
+void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen);
+
 class Canvas {
 public:
     // base maps the reference device onto the painter; frame is the picture's extent in
