@@ -57,6 +57,21 @@ QByteArray stretchedDashesEmf() {
     return e.finish();
 }
 
+QByteArray scribbleWmf() {
+    WmfWriter w;
+    w.setPlaceable(QRect(0, 0, 1000, 1000), 1000);
+    w.selectObject(w.createPen(0, 20, QColor(Qt::red)));
+    QPolygon points;
+    quint32 state = 1;  // a fixed pseudo-random walk, the same file every time
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % 1000);
+    };
+    for (int i = 0; i < 4000; ++i) points << QPoint(next(), next());
+    w.polyline(points);
+    return w.finish();
+}
+
 QByteArray blankPng(QSize size) {
     QByteArray header;
     putBig32(header, quint32(size.width()));
@@ -132,6 +147,7 @@ QList<QPair<QString, QByteArray>> hostilePictures() {
         {QStringLiteral("large-png.emf"), plusImagesEmf(4, QSize(4000, 4000), false)},
         {QStringLiteral("large-rle.bmp"), largeRleBitmap(QSize(5792, 5792))},
         {QStringLiteral("stretched-dashes.emf"), stretchedDashesEmf()},
+        {QStringLiteral("scribble.wmf"), scribbleWmf()},
     };
 }
 

@@ -23,6 +23,10 @@ QByteArray hugeFontEmf();
 // thousands of pixels past the surface the picture is drawn on.
 QByteArray stretchedDashesEmf();
 
+// A WMF of about 16 KB: one polyline of 4,000 points scattered over the picture, in a pen
+// a fiftieth of the picture wide; its outline crosses each row of pixels thousands of times.
+QByteArray scribbleWmf();
+
 // A PNG of an opaque black image of the given size, a few kilobytes for millions of pixels.
 QByteArray blankPng(QSize size);
 

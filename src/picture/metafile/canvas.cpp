@@ -54,8 +54,66 @@ constexpr qreal kStrokeReachPastDevice = 1024;
 // Qt draws a dash pattern repeated more often than this as a half-transparent solid line,
 // as the eye sees it; so does the cut stroke.
 constexpr qreal kMostDashRepeats = 10000;
+// Qt's antialiasing rasteriser takes about the pixel cells a path's edges cross times the
+// rows it spans: a few thousand random points across the picture (16 KB of WMF) take it
+// seconds for one record, where its plain rasteriser takes milliseconds. Past this much
+// work, about a third of a second, a path is drawn without antialiasing.
+constexpr qreal kMostAntialiasingWork = 1e8;
+
+// The painter's device in painter units; a device drawn at a ratio below one has more
+// units than pixels.
+QRectF surfaceOf(const QPainter &painter) {
+    const QPaintDevice *device = painter.device();
+    const qreal units = 1 / std::min<qreal>(device->devicePixelRatioF(), 1);
+    return QRectF(0, 0, device->width() * units, device->height() * units);
+}
+
+// The pixel cells a path's edges cross on the device, along its control polygon.
+qreal edgeCells(const QPainterPath &path, const QTransform &toDevice) {
+    qreal cells = 0;
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point = toDevice.map(QPointF(element.x, element.y));
+        if (!element.isMoveTo())
+            cells += std::abs(point.x() - last.x()) + std::abs(point.y() - last.y());
+        last = point;
+    }
+    return cells;
+}
+
+// Antialiasing off while it lives, when Qt's would take too long for edges crossing this
+// many cells within these device bounds.
+class AntialiasingWithinReason {
+public:
+    AntialiasingWithinReason(QPainter &painter, qreal cells, const QRectF &deviceBounds)
+        : m_painter(painter) {
+        if (!painter.testRenderHint(QPainter::Antialiasing)) return;
+        const qreal rows =
+            std::max<qreal>(deviceBounds.intersected(surfaceOf(painter)).height(), 1);
+        m_paused = !(cells * rows <= kMostAntialiasingWork);
+        if (m_paused) painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~AntialiasingWithinReason() {
+        if (m_paused) m_painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    AntialiasingWithinReason(const AntialiasingWithinReason &) = delete;
+    AntialiasingWithinReason &operator=(const AntialiasingWithinReason &) = delete;
+
+private:
+    QPainter &m_painter;
+    bool m_paused = false;
+};
 
 }  // namespace
+
+void fillInTime(QPainter &painter, const QPainterPath &path, const QBrush &brush) {
+    if (brush.style() == Qt::NoBrush || path.isEmpty()) return;
+    const QTransform toDevice = painter.combinedTransform();
+    const AntialiasingWithinReason antialiasing(painter, edgeCells(path, toDevice),
+                                                toDevice.mapRect(path.controlPointRect()));
+    painter.fillPath(path, brush);
+}
 
 void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) {
     if (pen.style() == Qt::NoPen || path.isEmpty()) return;
@@ -68,13 +126,18 @@ void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) 
     const QRectF bounds =
         toDevice.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
     if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return;
-    // A device drawn at a ratio below one has more painter units than pixels.
-    const QPaintDevice *device = painter.device();
-    const qreal units = 1 / std::min<qreal>(device->devicePixelRatioF(), 1);
-    const QRectF surface(0, 0, device->width() * units, device->height() * units);
+    const QRectF surface = surfaceOf(painter);
     const qreal far = kStrokeReachPastDevice;
-    // Cosmetic pens are stroked in device space, where Qt clips them itself.
-    if (pen.isCosmetic() || surface.adjusted(-far, -far, far, far).contains(bounds)) {
+    // Cosmetic pens are stroked in device space, where Qt clips them itself, a line at a time.
+    if (pen.isCosmetic()) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    if (surface.adjusted(-far, -far, far, far).contains(bounds)) {
+        // The outline runs along both sides of each edge and around each join.
+        const qreal cells =
+            2 * edgeCells(path, toDevice) + 2 * pen.widthF() * scale * path.elementCount();
+        const AntialiasingWithinReason antialiasing(painter, cells, bounds);
         painter.strokePath(path, pen);
         return;
     }
@@ -106,7 +169,7 @@ void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) 
     if (brush.style() != Qt::SolidPattern) brush.setTransform(brush.transform() * toDevice);
     painter.save();
     painter.resetTransform();
-    painter.fillPath(outline, brush);
+    fillInTime(painter, outline, brush);
     painter.restore();
 }
 
@@ -461,7 +524,7 @@ void Canvas::drawShape(const QPainterPath &logicalPath, bool fill, bool stroke) 
     m_painter.setBackground(s.backgroundColour);
     QPainterPath path = logicalPath;
     setFill(path);
-    if (brush.style() != Qt::NoBrush) m_painter.fillPath(path, brush);
+    fillInTime(m_painter, path, brush);
     strokeInView(m_painter, path, pen);
 }
 
@@ -1115,7 +1178,7 @@ void Canvas::patBlt(const QRectF &box, quint32 rop) {
     m_painter.setTransform(toPainter);
     m_painter.setCompositionMode(mode);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.fillPath(path, brush);
+    fillInTime(m_painter, path, brush);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -1128,7 +1191,7 @@ void Canvas::fillRegion(const QPainterPath &region, const QTransform &toReferenc
     if (!sane(mapped)) return;
     m_painter.setTransform(m_base);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.fillPath(mapped, makeBrush(desc, m_base));
+    fillInTime(m_painter, mapped, makeBrush(desc, m_base));
 }
 
 void Canvas::frameRegion(const QPainterPath &region, const QTransform &toReference,
@@ -1158,7 +1221,7 @@ void Canvas::invertRegion(const QPainterPath &region, const QTransform &toRefere
     if (!sane(mapped)) return;
     m_painter.setTransform(m_base);
     m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    m_painter.fillPath(mapped, Qt::black);
+    fillInTime(m_painter, mapped, Qt::black);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -1189,7 +1252,7 @@ void Canvas::fillPath() {
     QBrush brush = makeBrush(m_dc.state().brush, logicalToPainter());
     if (brush.style() == Qt::NoBrush || !applyRop2(pen, brush)) return;
     m_painter.setTransform(m_base);
-    m_painter.fillPath(path, brush);
+    fillInTime(m_painter, path, brush);
 }
 
 void Canvas::strokePath() {

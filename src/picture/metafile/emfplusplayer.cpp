@@ -1453,7 +1453,7 @@ void EmfPlusPlayer::State::fill(const QPainterPath &path, const PlusBrush &b) {
     QPainter &p = canvas.painter();
     if (!begin(p, t)) return;
     if (b.area) p.setClipPath(*b.area, Qt::IntersectClip);
-    p.fillPath(path, b.brush);
+    fillInTime(p, path, b.brush);
     p.restore();
 }
 
@@ -1496,7 +1496,7 @@ void EmfPlusPlayer::State::stroke(const QPainterPath &path, const PlusPen &plusP
             const QRectF box =
                 place.mapRect(cap.fill.controlPointRect() | cap.outline.controlPointRect());
             if (!finite(box.topLeft()) || !finite(box.bottomRight())) return;
-            if (!cap.fill.isEmpty()) p.fillPath(place.map(cap.fill), pen.brush());
+            if (!cap.fill.isEmpty()) fillInTime(p, place.map(cap.fill), pen.brush());
             if (!cap.outline.isEmpty()) strokeInView(p, place.map(cap.outline), capPen);
             return;
         }

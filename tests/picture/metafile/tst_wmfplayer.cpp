@@ -7,6 +7,7 @@
 #include "picture/formats.h"
 #include "picture/picture.h"
 #include "support/encoders.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 #include "support/pixelchecks.h"
 
@@ -73,6 +74,7 @@ private slots:
     void symbolFonts();
     void transparentTextLeavesBackground_data();
     void transparentTextLeavesBackground();
+    void scribbleDrawsWithoutAntialiasing();
 };
 
 void TestWmfPlayer::mapping_data() {
@@ -576,4 +578,29 @@ void TestWmfPlayer::transparentTextLeavesBackground() {
 }
 
 QTEST_MAIN(TestWmfPlayer)
+// A polyline crossing every row thousands of times would take Qt's antialiasing seconds: it
+// is drawn plainly, every pixel the pen's colour or the paper's. A wide ordinary shape keeps
+// its smooth edges.
+void TestWmfPlayer::scribbleDrawsWithoutAntialiasing() {
+    const auto blendedPixels = [](const QImage &image) {
+        int blended = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                blended += pixel != kWhite && pixel != kRed.rgb();
+            }
+        return blended;
+    };
+    const QImage scribble = render(scribbleWmf(), QSize(256, 256));
+    QVERIFY(!inkBounds(scribble).isEmpty());
+    QCOMPARE(blendedPixels(scribble), 0);
+
+    WmfWriter w;
+    w.setPlaceable(QRect(0, 0, 1000, 1000), 1000);
+    w.selectObject(w.createPen(0, 20, kRed));
+    w.selectObject(w.createBrush(1, Qt::black));  // hollow
+    w.ellipse(QRect(100, 100, 800, 800));
+    QVERIFY(blendedPixels(render(w.finish(), QSize(256, 256))) > 100);
+}
+
 #include "tst_wmfplayer.moc"

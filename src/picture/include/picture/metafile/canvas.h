@@ -35,7 +35,11 @@ QImage monochromeImage(int width, int height, qint64 widthBytes, bool bottomUp,
 // draws the same but for a few levels of antialiasing on its edges. Qt's rasteriser walks the whole
 // outline, and a file's transform can make that millions of pixels long (seconds for one record).
 // The brush origin is taken to be the painter's default.
+// Antialiased too, unless the path's edges cross so many pixel cells that Qt's antialiasing
+// would take it a long time (a scribble of thousands of points): then without.
 void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen);
+// painter.fillPath(path, brush), antialiased unless that would take Qt long, as above.
+void fillInTime(QPainter &painter, const QPainterPath &path, const QBrush &brush);
 
 class Canvas {
 public:
