@@ -2,11 +2,11 @@
 // Stepping with F5 ("Next Icon") in the real viewer between a small icon and each of the
 // hostile pictures (tests/support/hostilepictures.h: a font thousands of pixels across,
 // metafiles of PNG objects decoding to millions of pixels, a 1 KB bitmap of 5792 x 5792, a
-// dashed pen whose outline runs hundreds of thousands of pixels past the window), at 100% and
-// 800%. Each step waits for the whole picture, as a user looking at it does. Reports
-// the longest time the window's thread was held at once (the step itself, or taking in the
-// whole rendering a worker finished), the longest wait for a whole picture, and the
-// process's peak resident memory.
+// dashed pen whose outline runs hundreds of thousands of pixels past the window, a scribble
+// crossing each row of pixels thousands of times), at 100% and 800%. Each step waits for the whole
+// picture, as a user looking at it does. Reports the longest time the window's thread was held at
+// once (the step itself, or taking in the whole rendering a worker finished), the longest wait for
+// a whole picture, and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
