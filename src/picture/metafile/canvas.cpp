@@ -117,37 +117,42 @@ void fillInTime(QPainter &painter, const QPainterPath &path, const QBrush &brush
 
 void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) {
     if (pen.style() == Qt::NoPen || path.isEmpty()) return;
+    // Qt strokes cosmetic pens of a pixel or less a line at a time, clipped to the device.
+    if (pen.isCosmetic() && pen.widthF() <= 1) {
+        painter.strokePath(path, pen);
+        return;
+    }
     const QTransform toDevice = painter.combinedTransform();
     const qreal scale = longerAxis(toDevice);
+    // A cosmetic pen's width is in device pixels, whatever the transform.
+    const qreal unitsToDevice = pen.isCosmetic() ? 1 : scale;
+    const qreal width = pen.widthF() * unitsToDevice;
     const qreal miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin
                             ? std::max<qreal>(pen.miterLimit(), 1)
                             : 1;
-    const qreal reach = pen.widthF() * scale * std::max<qreal>(miter, 2);
+    const qreal reach = width * std::max<qreal>(miter, 2);
     const QRectF bounds =
         toDevice.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
     if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return;
     const QRectF surface = surfaceOf(painter);
     const qreal far = kStrokeReachPastDevice;
-    // Cosmetic pens are stroked in device space, where Qt clips them itself, a line at a time.
-    if (pen.isCosmetic()) {
-        painter.strokePath(path, pen);
-        return;
-    }
     if (surface.adjusted(-far, -far, far, far).contains(bounds)) {
         // The outline runs along both sides of each edge and around each join.
-        const qreal cells =
-            2 * edgeCells(path, toDevice) + 2 * pen.widthF() * scale * path.elementCount();
+        const qreal cells = 2 * edgeCells(path, toDevice) + 2 * width * path.elementCount();
         const AntialiasingWithinReason antialiasing(painter, cells, bounds);
         painter.strokePath(path, pen);
         return;
     }
+    // A cosmetic pen is outlined on the device, any other in the painter's units.
+    const QPainterPath stroked = pen.isCosmetic() ? toDevice.map(path) : path;
     QPen outlined = pen;
+    outlined.setCosmetic(false);
     if (pen.style() != Qt::SolidLine) {
         qreal pattern = 0;
         for (const qreal dash : pen.dashPattern()) pattern += std::max<qreal>(dash, 0);
         pattern *= pen.widthF();
         if (!(pattern > 0)) return;
-        if (path.length() / pattern > kMostDashRepeats) {
+        if (stroked.length() / pattern > kMostDashRepeats) {
             QColor colour = pen.color();
             colour.setAlpha(colour.alpha() / 2);
             outlined.setStyle(Qt::SolidLine);
@@ -161,10 +166,13 @@ void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) 
         }
     }
     QPainterPathStroker stroker(outlined);
-    if (scale > 0) stroker.setCurveThreshold(0.25 / scale);
+    const qreal fineness = pen.isCosmetic() ? 1 : scale;
+    if (fineness > 0) stroker.setCurveThreshold(0.25 / fineness);
+    QPainterPath outline = stroker.createStroke(stroked);
+    if (!pen.isCosmetic()) outline = toDevice.map(outline);
     QPainterPath cut;
     cut.addRect(surface.adjusted(-2, -2, 2, 2));  // past the reach of edge antialiasing
-    const QPainterPath outline = toDevice.map(stroker.createStroke(path)).intersected(cut);
+    outline = outline.intersected(cut);
     QBrush brush = outlined.brush();
     if (brush.style() != Qt::SolidPattern) brush.setTransform(brush.transform() * toDevice);
     painter.save();

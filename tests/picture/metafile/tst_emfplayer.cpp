@@ -702,7 +702,9 @@ void TestEmfPlayer::hugeFontCostsNoMoreThanThePicture() {
 }
 
 // A wide pen on a shape reaching thousands of pixels past the surface is outlined and cut to
-// the surface before it is filled: what lands on the surface is what Qt's stroke draws.
+// the surface before it is filled: what lands on the surface is what Qt's stroke draws on a
+// surface holding the whole shape. (Qt's own stroke on the small surface shifts the dashes of
+// a cosmetic pen: it skips the ones it finds off the surface.)
 void TestEmfPlayer::strokesCutToTheSurface_data() {
     QTest::addColumn<QPen>("pen");
     QTest::addColumn<bool>("opaque");
@@ -724,6 +726,9 @@ void TestEmfPlayer::strokesCutToTheSurface_data() {
     QTest::newRow("own dashes, round") << custom << false;
     QTest::newRow("dashes too fine to see") << tooFine << false;
     QTest::newRow("gradient") << shaded << false;
+    QPen cosmetic(kRed, 3, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin);
+    cosmetic.setCosmetic(true);
+    QTest::newRow("cosmetic, 3 pixels, dashed") << cosmetic << false;
 }
 
 void TestEmfPlayer::strokesCutToTheSurface() {
@@ -735,20 +740,23 @@ void TestEmfPlayer::strokesCutToTheSurface() {
     path.lineTo(420, 330);
     // Stretched and turned: the shape runs about 10,000 pixels down past a 60 x 40 surface.
     const QTransform stretched(0.08, 0.0135, -0.014, 40, 4, -4000);
+    // The whole surface lies this far down one that holds the whole shape, pen and all.
+    constexpr int below = 4000;
     const auto draw = [&](bool cut) {
-        QImage image(60, 40, QImage::Format_RGB32);
+        QImage image(60, cut ? 40 : 16000, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipRect(QRect(2, 2, 56, 36));
+        painter.setClipRect(QRect(2, cut ? 2 : below + 2, 56, 36));
         painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
         painter.setBackground(kGreen);
-        painter.setTransform(stretched);
+        painter.setTransform(stretched * QTransform::fromTranslate(0, cut ? 0 : below));
         if (cut)
             metafile::strokeInView(painter, path, pen);
         else
             painter.strokePath(path, pen);
-        return image;
+        painter.end();
+        return cut ? image : image.copy(0, below, 60, 40);
     };
     const QImage expected = draw(false);
     const QImage actual = draw(true);
