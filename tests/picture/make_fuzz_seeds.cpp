@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes the fuzzers' seed inputs (fuzz/seeds/<target>/) with the test encoders: one small
-// file per DIB variant and icon shape, and EMF+ pictures holding pictures, so fuzzing
-// starts from every code path.
+// file per DIB variant and icon shape, EMF+ pictures holding pictures and the hostile
+// metafiles, so fuzzing starts from every code path.
 // Usage: make_fuzz_seeds <fuzz/seeds folder>
 #include <QBuffer>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "support/encoders.h"
+#include "support/hostilepictures.h"
 #include "support/metafilewriter.h"
 
 using namespace pictavo::testsupport;
@@ -178,5 +179,8 @@ int main(int argc, char **argv) {
                  QRectF(10, 10, 20, 20)));
     metafile(QStringLiteral("plus-features.emf"), plusFeatures(false));
     metafile(QStringLiteral("plus-fallback.emf"), plusFeatures(true));
+    // Shapes whose drawing Qt would take seconds over: each run starts by replaying them.
+    metafile(QStringLiteral("stretched-dashes.emf"), stretchedDashesEmf());
+    metafile(QStringLiteral("scribble.wmf"), scribbleWmf());
     return ok ? 0 : 1;
 }
