@@ -60,6 +60,13 @@ constexpr qreal kMostDashRepeats = 10000;
 // work, about a third of a second, a path is drawn without antialiasing.
 constexpr qreal kMostAntialiasingWork = 1e8;
 
+// One repeat of a dashed pen's pattern, in the units of its width.
+qreal dashPatternLength(const QPen &pen) {
+    qreal pattern = 0;
+    for (const qreal dash : pen.dashPattern()) pattern += std::max<qreal>(dash, 0);
+    return pattern * (pen.widthF() > 0 ? pen.widthF() : 1);
+}
+
 // The painter's device in painter units; a device drawn at a ratio below one has more
 // units than pixels.
 QRectF surfaceOf(const QPainter &painter) {
@@ -148,11 +155,9 @@ void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) 
     QPen outlined = pen;
     outlined.setCosmetic(false);
     if (pen.style() != Qt::SolidLine) {
-        qreal pattern = 0;
-        for (const qreal dash : pen.dashPattern()) pattern += std::max<qreal>(dash, 0);
-        pattern *= pen.widthF();
+        const qreal pattern = dashPatternLength(pen);
         if (!(pattern > 0)) return;
-        if (stroked.length() / pattern > kMostDashRepeats) {
+        if (!(stroked.length() <= pattern * kMostDashRepeats)) {
             QColor colour = pen.color();
             colour.setAlpha(colour.alpha() / 2);
             outlined.setStyle(Qt::SolidLine);
@@ -1285,7 +1290,14 @@ void Canvas::strokeAndFillPath() {
 
 void Canvas::widenPath() {
     if (m_path.isEmpty()) return;
-    QPainterPathStroker stroker(makePen(false));
+    QPen pen = makePen(false);
+    // A path widened again and again with dashes would multiply them (each dash's outline
+    // dashed in turn): past the repeats Qt draws as dashes, it is widened as the line it
+    // looks like.
+    if (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen &&
+        !(m_path.length() <= dashPatternLength(pen) * kMostDashRepeats))
+        pen.setStyle(Qt::SolidLine);
+    QPainterPathStroker stroker(pen);
     m_path = stroker.createStroke(m_path);
 }
 
