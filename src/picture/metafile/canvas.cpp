@@ -89,16 +89,18 @@ qreal edgeCells(const QPainterPath &path, const QTransform &toDevice) {
     return cells;
 }
 
-// Antialiasing off while it lives, when Qt's would take too long for edges crossing this
-// many cells within these device bounds.
+// Antialiasing off while it lives, when Qt's would take too long for edges crossing the
+// cells countCells() gives within these device bounds; they are counted only when the
+// painter antialiases.
 class AntialiasingWithinReason {
 public:
-    AntialiasingWithinReason(QPainter &painter, qreal cells, const QRectF &deviceBounds)
+    template <typename CountCells>
+    AntialiasingWithinReason(QPainter &painter, const QRectF &deviceBounds, CountCells countCells)
         : m_painter(painter) {
         if (!painter.testRenderHint(QPainter::Antialiasing)) return;
         const qreal rows =
             std::max<qreal>(deviceBounds.intersected(surfaceOf(painter)).height(), 1);
-        m_paused = !(cells * rows <= kMostAntialiasingWork);
+        m_paused = !(countCells() * rows <= kMostAntialiasingWork);
         if (m_paused) painter.setRenderHint(QPainter::Antialiasing, false);
     }
     ~AntialiasingWithinReason() {
@@ -117,8 +119,8 @@ private:
 void fillInTime(QPainter &painter, const QPainterPath &path, const QBrush &brush) {
     if (brush.style() == Qt::NoBrush || path.isEmpty()) return;
     const QTransform toDevice = painter.combinedTransform();
-    const AntialiasingWithinReason antialiasing(painter, edgeCells(path, toDevice),
-                                                toDevice.mapRect(path.controlPointRect()));
+    const AntialiasingWithinReason antialiasing(painter, toDevice.mapRect(path.controlPointRect()),
+                                                [&] { return edgeCells(path, toDevice); });
     painter.fillPath(path, brush);
 }
 
@@ -145,8 +147,9 @@ void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen) 
     const qreal far = kStrokeReachPastDevice;
     if (surface.adjusted(-far, -far, far, far).contains(bounds)) {
         // The outline runs along both sides of each edge and around each join.
-        const qreal cells = 2 * edgeCells(path, toDevice) + 2 * width * path.elementCount();
-        const AntialiasingWithinReason antialiasing(painter, cells, bounds);
+        const AntialiasingWithinReason antialiasing(painter, bounds, [&] {
+            return 2 * edgeCells(path, toDevice) + 2 * width * path.elementCount();
+        });
         painter.strokePath(path, pen);
         return;
     }

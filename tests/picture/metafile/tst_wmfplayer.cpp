@@ -577,7 +577,6 @@ void TestWmfPlayer::transparentTextLeavesBackground() {
                      qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
-QTEST_MAIN(TestWmfPlayer)
 // A polyline crossing every row thousands of times would take Qt's antialiasing seconds: it
 // is drawn plainly, every pixel the pen's colour or the paper's. A wide ordinary shape keeps
 // its smooth edges.
@@ -603,4 +602,5 @@ void TestWmfPlayer::scribbleDrawsWithoutAntialiasing() {
     QVERIFY(blendedPixels(render(w.finish(), QSize(256, 256))) > 100);
 }
 
+QTEST_MAIN(TestWmfPlayer)
 #include "tst_wmfplayer.moc"

@@ -30,13 +30,13 @@ bool dibIsBottomUp(const QByteArray &info);
 QImage monochromeImage(int width, int height, qint64 widthBytes, bool bottomUp,
                        const QByteArray &bits);
 
-// painter.strokePath(path, pen) in bounded time: a wide pen on a shape reaching far past
-// the painter's device is outlined here and cut to the device before it is filled, which
-// draws the same but for a few levels of antialiasing on its edges. Qt's rasteriser walks the whole
-// outline, and a file's transform can make that millions of pixels long (seconds for one record).
-// The brush origin is taken to be the painter's default.
-// Antialiased too, unless the path's edges cross so many pixel cells that Qt's antialiasing
-// would take it a long time (a scribble of thousands of points): then without.
+// painter.strokePath(path, pen) in bounded time. Qt's rasteriser walks a stroke's whole
+// outline, which a file's transform can make millions of pixels long (seconds for one
+// record): a wide pen on a shape reaching far past the painter's device is outlined here and
+// cut to the device before it is filled, which draws the same but for a few levels of
+// antialiasing on its edges. The brush origin is taken to be the painter's default. The
+// stroke is antialiased as the painter asks, unless its edges cross so many pixel cells that
+// Qt's antialiasing would take long (a scribble of thousands of points): then it is not.
 void strokeInView(QPainter &painter, const QPainterPath &path, const QPen &pen);
 // painter.fillPath(path, brush), antialiased unless that would take Qt long, as above.
 void fillInTime(QPainter &painter, const QPainterPath &path, const QBrush &brush);
